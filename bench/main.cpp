@@ -1,0 +1,7 @@
+#include <cstdio>
+
+int main()
+{
+    std::puts("no benchmarks yet");
+    return 0;
+}
