@@ -101,6 +101,13 @@ void Query::bind(int position, const QVariant& value)
     if (!m_stmt) {
         return;
     }
+    if (m_started) {
+        // A statement can only take new values once it is reset.
+        sqlite3_reset(m_stmt);
+        m_started = false;
+        m_hasRow = false;
+        m_pendingRow = false;
+    }
     const int index = position + 1;
     const FieldValue v = FieldValue::fromVariant(value);
     switch (v.kind) {
