@@ -1,5 +1,7 @@
 #include "shell/files.h"
 
+#include "dbase/table_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,9 +10,6 @@
 namespace shell {
 
 namespace {
-
-constexpr qint64 kDbfHeaderSize = 32;
-constexpr qint64 kProductionIndexFlag = 28;
 
 void setError(QString* error, const QString& message)
 {
@@ -109,25 +108,13 @@ bool MoveFileByCopy(const QString& source, const QString& target, QString* error
 
 bool DropProductionIndex(const QString& tableFile, QString* error)
 {
-    QFile table(tableFile);
-    if (!table.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+    if (!QFileInfo(tableFile).isFile()) {
         setError(error, QStringLiteral("Nu pot deschide ") + tableFile);
         return false;
     }
-    if (table.size() < kDbfHeaderSize) {
-        setError(error, tableFile + QStringLiteral(" nu este un tabel dBase"));
+    if (!dbase::clearProductionIndexFlag(tableFile, error)) {
         return false;
     }
-    char flag = 0;
-    if (!table.seek(kProductionIndexFlag) || !table.getChar(&flag)) {
-        setError(error, QStringLiteral("Nu pot citi ") + tableFile);
-        return false;
-    }
-    if (flag != 0 && (!table.seek(kProductionIndexFlag) || !table.putChar(0) || !table.flush())) {
-        setError(error, QStringLiteral("Nu pot scrie ") + tableFile);
-        return false;
-    }
-    table.close();
 
     const QFileInfo info(tableFile);
     const QString indexName = info.completeBaseName() + QStringLiteral(".mdx");

@@ -1,6 +1,6 @@
 #include "shell/trace.h"
 
-#include "shell/codepage.h"
+#include "dbase/codepage.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +28,7 @@ bool WriteTrace(const QString& programDir, const QString& line)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         return false;
     }
-    const QByteArray bytes = ToWindows1250(line) + "\r\n";
+    const QByteArray bytes = dbase::CodePage::windows1250().fromUnicode(line) + "\r\n";
     return file.write(bytes) == bytes.size() && file.flush();
 }
 

@@ -1,6 +1,6 @@
 #include "store/ini_file.h"
 
-#include "shell/codepage.h"
+#include "dbase/codepage.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +26,8 @@ bool hasLineBreak(const QString& text)
 // Whether the line is a "[section]" line, and its name.
 bool isSectionLine(const QByteArray& line, QString* name = nullptr)
 {
-    const QString text = shell::FromWindows1250(line).trimmed();
+    const QString text =
+        dbase::CodePage::windows1250().toUnicode(line.constData(), int(line.size())).trimmed();
     const qsizetype close = text.indexOf(u']');
     if (!text.startsWith(u'[') || close < 0) {
         return false;
@@ -45,7 +46,7 @@ bool isComment(const QString& trimmed)
 // Splits a "key=value" line; false for any other line.
 bool splitKeyLine(const QByteArray& line, QString* key, QString* value)
 {
-    const QString text = shell::FromWindows1250(line);
+    const QString text = dbase::CodePage::windows1250().toUnicode(line.constData(), int(line.size()));
     const qsizetype equals = text.indexOf(u'=');
     if (equals < 0 || isComment(text.trimmed()) || isSectionLine(line)) {
         return false;
@@ -142,11 +143,11 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
     if (!load(&lines, error)) {
         return false;
     }
-    const QByteArray encodedValue = shell::ToWindows1250(value);
+    const QByteArray encodedValue = dbase::CodePage::windows1250().fromUnicode(value);
     const qsizetype header = findSection(lines, sectionText);
     if (header < 0) {
-        lines.append('[' + shell::ToWindows1250(sectionText) + ']');
-        lines.append(shell::ToWindows1250(keyText) + '=' + encodedValue);
+        lines.append('[' + dbase::CodePage::windows1250().fromUnicode(sectionText) + ']');
+        lines.append(dbase::CodePage::windows1250().fromUnicode(keyText) + '=' + encodedValue);
         return save(lines, error);
     }
     const qsizetype end = sectionEnd(lines, header);
@@ -169,7 +170,7 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
     }
     // New keys go after the section's last line, before the blank lines that
     // part it from the next section.
-    lines.insert(lastFilled + 1, shell::ToWindows1250(keyText) + '=' + encodedValue);
+    lines.insert(lastFilled + 1, dbase::CodePage::windows1250().fromUnicode(keyText) + '=' + encodedValue);
     return save(lines, error);
 }
 
