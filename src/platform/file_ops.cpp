@@ -45,7 +45,7 @@ bool lockRange(int fd, qint64 offset, qint64 length, LockKind kind, int timeoutM
             return false;
         }
         QThread::msleep(pause);
-        pause = std::min(pause * 2, 50);
+        pause = std::min(pause * 2, 10);
     }
 }
 
