@@ -484,7 +484,17 @@ bool Connection::transactionSync(QString* error)
         }
     }
     for (auto& p : m_pending) {
-        if (!platform::syncFileSystem(p->tables.front()->handle())) {
+        // One flush of the whole file system costs about what one file's
+        // does: cheaper when a command wrote many tables.
+        bool synced = true;
+        if (p->tables.size() > 2) {
+            synced = platform::syncFileSystem(p->tables.front()->handle());
+        } else {
+            for (DbfTable* table : p->tables) {
+                synced = platform::syncFile(table->handle()) && synced;
+            }
+        }
+        if (!synced) {
             return fail(error, QStringLiteral("%1: datele nu pot fi scrise pe disc").arg(p->folder));
         }
     }
