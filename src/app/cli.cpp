@@ -1,9 +1,160 @@
+// zavok2010-cli: the headless tool for a data folder.
+
+#include "dbase/database.h"
+#include "dbase/maintenance.h"
+#include "dbase/query.h"
+
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTextStream>
+
+namespace {
+
+QTextStream& out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream& err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+int usage()
+{
+    err() << "usage: zavok2010-cli COMMAND ...\n"
+             "  sql FOLDER \"SELECT ...\" [--write]   rows of a query (other statements need --write)\n"
+             "  check FOLDER                        every table, its record count and any damage\n"
+             "  pack FOLDER                         removes deleted records from every table\n";
+    err().flush();
+    return 2;
+}
+
+QString cell(const QVariant& value)
+{
+    if (value.isNull()) {
+        return {};
+    }
+    QString text = value.toString();
+    text.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
+    return text;
+}
+
+int sqlCommand(QStringList args)
+{
+    const bool write = args.removeAll(QStringLiteral("--write")) > 0;
+    if (args.size() != 2) {
+        return usage();
+    }
+    dbase::Database db;
+    if (!db.open(args.at(0))) {
+        err() << db.lastError() << "\n";
+        return 1;
+    }
+    dbase::Query query = db.query(args.at(1));
+    if (!query.isValid()) {
+        err() << query.lastError() << "\n";
+        return 1;
+    }
+    if (!query.isReadOnly() && !write) {
+        err() << "only SELECT is accepted without --write\n";
+        return 1;
+    }
+    if (!query.exec()) {
+        err() << query.lastError() << "\n";
+        return 1;
+    }
+    if (query.columnCount() == 0) {
+        out() << query.numRowsAffected() << " rows changed\n";
+        return 0;
+    }
+    QStringList header;
+    for (int i = 0; i < query.columnCount(); ++i) {
+        header << query.columnName(i);
+    }
+    out() << header.join(u'\t') << "\n";
+    while (query.next()) {
+        QStringList row;
+        for (int i = 0; i < query.columnCount(); ++i) {
+            row << cell(query.value(i));
+        }
+        out() << row.join(u'\t') << "\n";
+    }
+    if (!query.lastError().isEmpty()) {
+        out().flush();
+        err() << query.lastError() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int checkCommand(const QStringList& args)
+{
+    if (args.size() != 1) {
+        return usage();
+    }
+    QStringList notes;
+    const QList<dbase::TableReport> reports = dbase::checkFolder(args.at(0), &notes);
+    for (const QString& note : notes) {
+        out() << note << "\n";
+    }
+    bool damaged = false;
+    for (const dbase::TableReport& report : reports) {
+        out() << report.file << "\t" << report.records;
+        if (report.deleted > 0) {
+            out() << "\t" << report.deleted << " deleted";
+        }
+        out() << "\n";
+        for (const QString& problem : report.problems) {
+            out() << "  " << problem << "\n";
+            damaged = true;
+        }
+    }
+    return damaged ? 1 : 0;
+}
+
+int packCommand(const QStringList& args)
+{
+    if (args.size() != 1) {
+        return usage();
+    }
+    QStringList packed;
+    QString error;
+    const bool ok = dbase::packFolder(args.at(0), &packed, &error);
+    for (const QString& file : packed) {
+        out() << file << "\n";
+    }
+    if (!ok) {
+        out().flush();
+        err() << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTextStream(stderr) << "usage: zavok2010-cli COMMAND ...\n";
-    return 2;
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        return usage();
+    }
+    const QString command = args.takeFirst();
+    int rc = 2;
+    if (command == QLatin1String("sql")) {
+        rc = sqlCommand(args);
+    } else if (command == QLatin1String("check")) {
+        rc = checkCommand(args);
+    } else if (command == QLatin1String("pack")) {
+        rc = packCommand(args);
+    } else {
+        rc = usage();
+    }
+    out().flush();
+    err().flush();
+    return rc;
 }

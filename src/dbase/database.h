@@ -70,6 +70,12 @@ public:
     // The first column of the first row, or a null QVariant.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
 
+    // How long a write waits for another writer of the same table.
+    void setLockTimeout(int ms);
+    // Tables of the folders that could not be opened, damage found in the
+    // others and transactions rolled back when the folder was opened.
+    QStringList problems() const;
+
     QString lastError() const;
     sqlite3* handle() const;
     Connection* connection() const;

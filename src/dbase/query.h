@@ -26,6 +26,8 @@ public:
     Query& operator=(const Query&) = delete;
 
     bool isValid() const { return m_stmt != nullptr; }
+    // True when the statement changes nothing (a SELECT).
+    bool isReadOnly() const;
 
     // Positions count from 0; names are written with their prefix (":id").
     void bind(int position, const QVariant& value);
@@ -50,6 +52,7 @@ public:
 
 private:
     bool fail(const QString& message);
+    bool step();
     void release();
 
     Database* m_db = nullptr;
@@ -60,6 +63,7 @@ private:
     qint64 m_changes = 0;
     bool m_hasRow = false;
     bool m_started = false;
+    bool m_pendingRow = false;
 };
 
 } // namespace dbase

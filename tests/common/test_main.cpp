@@ -14,6 +14,14 @@ int main(int argc, char** argv)
 {
     TestApplication app(argc, argv);
     QStringList args = app.arguments();
+    if (args.size() > 2 && args.at(1) == QLatin1String("--child")) {
+        for (const auto& [name, entry] : testing::children()) {
+            if (args.at(2) == QLatin1String(name)) {
+                return entry(args.mid(3));
+            }
+        }
+        return 3;
+    }
     QString only;
     if (args.size() > 1 && !args.at(1).startsWith(u'-')) {
         only = args.takeAt(1);

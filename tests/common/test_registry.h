@@ -3,8 +3,13 @@
 // Lets one test executable hold several Qt Test classes: each test file
 // registers its class with ZAVOK_TEST(ClassName) and the shared main runs them
 // all. "test_x ClassName [qtest options]" runs one class only.
+//
+// Tests that need a second process (a crash, two writers at once) register a
+// child entry with ZAVOK_TEST_CHILD(name, function) and start the test
+// executable again with "--child name ARGS...".
 
 #include <QObject>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,7 +36,22 @@ struct Registrar
     }
 };
 
+using ChildEntry = std::function<int(const QStringList& args)>;
+
+inline std::vector<std::pair<const char*, ChildEntry>>& children()
+{
+    static std::vector<std::pair<const char*, ChildEntry>> list;
+    return list;
+}
+
+struct ChildRegistrar
+{
+    ChildRegistrar(const char* name, ChildEntry entry) { children().emplace_back(name, std::move(entry)); }
+};
+
 } // namespace testing
 
 #define ZAVOK_TEST(Class)                                                                                    \
     static const testing::Registrar registrar_##Class(#Class, [] { return std::make_unique<Class>(); });
+
+#define ZAVOK_TEST_CHILD(name, function) static const testing::ChildRegistrar child_##name(#name, function);

@@ -1,0 +1,542 @@
+#include "dbase/connection.h"
+
+#include "dbase/journal.h"
+#include "dbase/sql_module.h"
+#include "dbase/table_files.h"
+#include "platform/file_ops.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace dbase {
+
+namespace {
+
+constexpr int JournalLockWaitMs = 1000;
+
+QString quoteIdentifier(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(u'"', QLatin1String("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString quoteLiteral(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(u'\'', QLatin1String("''"));
+    return u'\'' + quoted + u'\'';
+}
+
+bool fail(QString* error, const QString& message)
+{
+    if (error) {
+        *error = message;
+    }
+    return false;
+}
+
+} // namespace
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    if (m_db) {
+        if (m_phase != Phase::Idle) {
+            transactionRollback();
+        }
+        sqlite3_close_v2(m_db);
+    }
+}
+
+QString Connection::schemaKey(const QString& schema) const
+{
+    return schema.isEmpty() ? QStringLiteral("main") : schema.toLower();
+}
+
+bool Connection::execSql(const QString& sql, QString* error)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
+        sqlite3_free(message);
+        return fail(error, text);
+    }
+    return true;
+}
+
+bool Connection::open(const QString& folder, QString* error)
+{
+    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        return fail(error, QStringLiteral("motorul SQL nu porneste"));
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    if (!registerDbfModule(m_db, this) || !registerTextFunctions(m_db)) {
+        return fail(
+            error,
+            QStringLiteral("motorul SQL nu porneste: %1").arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+    }
+    // Work tables of one command live in memory.
+    execSql(QStringLiteral("PRAGMA temp_store=MEMORY"), nullptr);
+    if (!QFileInfo(folder).isDir()) {
+        return fail(error, QStringLiteral("%1: dosarul nu exista").arg(QDir::toNativeSeparators(folder)));
+    }
+    m_schemas[QStringLiteral("main")].folder = QFileInfo(folder).absoluteFilePath();
+    return scanFolder(QStringLiteral("main"), error);
+}
+
+bool Connection::attach(const QString& schema, const QString& folder, QString* error)
+{
+    const QString key = schemaKey(schema);
+    if (m_schemas.contains(key)) {
+        return fail(error, QStringLiteral("numele %1 este deja folosit").arg(schema));
+    }
+    if (!QFileInfo(folder).isDir()) {
+        return fail(error, QStringLiteral("%1: dosarul nu exista").arg(QDir::toNativeSeparators(folder)));
+    }
+    if (!checkNoTransaction(error) ||
+        !execSql(QStringLiteral("ATTACH DATABASE ':memory:' AS %1").arg(quoteIdentifier(key)), error)) {
+        return false;
+    }
+    m_schemas[key].folder = QFileInfo(folder).absoluteFilePath();
+    if (!scanFolder(key, error)) {
+        QString ignored;
+        detach(key, &ignored);
+        return false;
+    }
+    return true;
+}
+
+bool Connection::detach(const QString& schema, QString* error)
+{
+    const QString key = schemaKey(schema);
+    if (key == QLatin1String("main") || !m_schemas.contains(key)) {
+        return fail(error, QStringLiteral("%1 nu este atasat").arg(schema));
+    }
+    if (!checkNoTransaction(error)) {
+        return false;
+    }
+    m_schemas.remove(key);
+    return execSql(QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(key)), error);
+}
+
+bool Connection::scanFolder(const QString& schema, QString* error)
+{
+    SchemaInfo& info = m_schemas[schema];
+    QStringList notes;
+    if (!recoverFolder(info.folder, &notes, error)) {
+        return false;
+    }
+    info.problems = notes;
+    const QDir dir(info.folder);
+    const QStringList files = dir.entryList({QStringLiteral("*.dbf"), QStringLiteral("*.DBF")},
+                                            QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    QMap<QString, QString> found;
+    for (const QString& file : files) {
+        if (!file.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) {
+            continue;
+        }
+        const QString name = QFileInfo(file).completeBaseName();
+        const QString upper = name.toUpper();
+        if (found.contains(upper)) {
+            info.problems << QStringLiteral("%1: mai exista un fisier pentru tabelul %2; este folosit %3")
+                                 .arg(file, name, QFileInfo(found.value(upper)).fileName());
+            continue;
+        }
+        found.insert(upper, dir.filePath(file));
+    }
+    // Tables whose file went away.
+    for (auto it = info.files.begin(); it != info.files.end();) {
+        if (!found.contains(it.key())) {
+            QString ignored;
+            dropVirtualTable(schema, it.key(), &ignored);
+            it = info.files.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = found.begin(); it != found.end(); ++it) {
+        if (info.files.contains(it.key())) {
+            continue;
+        }
+        QString problem;
+        if (createVirtualTable(schema, it.key(), it.value(), &problem)) {
+            info.files.insert(it.key(), it.value());
+        } else {
+            info.problems << problem;
+        }
+    }
+    return true;
+}
+
+bool Connection::refresh(QString* error)
+{
+    if (!checkNoTransaction(error)) {
+        return false;
+    }
+    for (const QString& schema : m_schemas.keys()) {
+        if (!scanFolder(schema, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Connection::createVirtualTable(const QString& schema, const QString& name, const QString& path,
+                                    QString* error)
+{
+    return execSql(QStringLiteral("CREATE VIRTUAL TABLE %1.%2 USING dbf(%3)")
+                       .arg(quoteIdentifier(schema), quoteIdentifier(name), quoteLiteral(path)),
+                   error);
+}
+
+bool Connection::dropVirtualTable(const QString& schema, const QString& name, QString* error)
+{
+    return execSql(
+        QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(quoteIdentifier(schema), quoteIdentifier(name)),
+        error);
+}
+
+QString Connection::folder(const QString& schema) const
+{
+    return m_schemas.value(schemaKey(schema)).folder;
+}
+
+QStringList Connection::tableNames(const QString& schema) const
+{
+    QStringList names;
+    const SchemaInfo info = m_schemas.value(schemaKey(schema));
+    for (const QString& path : info.files) {
+        names << QFileInfo(path).completeBaseName();
+    }
+    return names;
+}
+
+QString Connection::tableFile(const QString& name, const QString& schema) const
+{
+    return m_schemas.value(schemaKey(schema)).files.value(name.toUpper());
+}
+
+QStringList Connection::problems() const
+{
+    QStringList all;
+    for (const SchemaInfo& info : m_schemas) {
+        all << info.problems;
+    }
+    for (auto it = m_openTables.begin(); it != m_openTables.end(); ++it) {
+        for (const QString& damage : it.key()->damage()) {
+            all << QStringLiteral("%1: %2").arg(QFileInfo(it.key()->path()).fileName(), damage);
+        }
+    }
+    return all;
+}
+
+bool Connection::checkNoTransaction(QString* error) const
+{
+    if (m_phase != Phase::Idle || m_explicit) {
+        return fail(error, QStringLiteral("operatia nu se poate face in timpul unei tranzactii"));
+    }
+    return true;
+}
+
+bool Connection::createTable(const QString& schema, const QString& name, const FieldList& fields,
+                             QString* error)
+{
+    const QString key = schemaKey(schema);
+    if (!m_schemas.contains(key)) {
+        return fail(error, QStringLiteral("%1 nu este atasat").arg(schema));
+    }
+    if (!checkNoTransaction(error)) {
+        return false;
+    }
+    SchemaInfo& info = m_schemas[key];
+    if (info.files.contains(name.toUpper())) {
+        return fail(error, QStringLiteral("tabelul %1 exista deja").arg(name));
+    }
+    const QString path = QDir(info.folder)
+                             .filePath(name.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)
+                                           ? name
+                                           : name + QStringLiteral(".dbf"));
+    const QString tableName = QFileInfo(path).completeBaseName();
+    if (!createTableFile(path, fields, error)) {
+        return false;
+    }
+    if (!createVirtualTable(key, tableName.toUpper(), path, error)) {
+        return false;
+    }
+    info.files.insert(tableName.toUpper(), path);
+    return true;
+}
+
+bool Connection::dropTable(const QString& schema, const QString& name, QString* error)
+{
+    const QString key = schemaKey(schema);
+    const QString path = tableFile(name, schema);
+    if (path.isEmpty()) {
+        return fail(error, QStringLiteral("tabelul %1 nu exista").arg(name));
+    }
+    if (!checkNoTransaction(error) || !dropVirtualTable(key, name.toUpper(), error)) {
+        return false;
+    }
+    m_schemas[key].files.remove(name.toUpper());
+    if (!QFile::remove(path)) {
+        return fail(error,
+                    QStringLiteral("%1: fisierul nu poate fi sters").arg(QDir::toNativeSeparators(path)));
+    }
+    return true;
+}
+
+bool Connection::packTable(const QString& schema, const QString& name, QString* error)
+{
+    const QString path = tableFile(name, schema);
+    if (path.isEmpty()) {
+        return fail(error, QStringLiteral("tabelul %1 nu exista").arg(name));
+    }
+    if (!checkNoTransaction(error)) {
+        return false;
+    }
+    // Other connections see the new file by its new identity; this one
+    // reopens it on the next statement.
+    return packTableFile(path, error);
+}
+
+bool Connection::restructureTable(const QString& schema, const QString& name, const FieldList& fields,
+                                  const QHash<QString, QString>& renames, QString* error)
+{
+    const QString key = schemaKey(schema);
+    const QString path = tableFile(name, schema);
+    if (path.isEmpty()) {
+        return fail(error, QStringLiteral("tabelul %1 nu exista").arg(name));
+    }
+    if (!checkNoTransaction(error) || !dropVirtualTable(key, name.toUpper(), error)) {
+        return false;
+    }
+    const bool changed = restructureTableFile(path, fields, renames, error);
+    QString reopenError;
+    if (!createVirtualTable(key, name.toUpper(), path, &reopenError)) {
+        m_schemas[key].files.remove(name.toUpper());
+        return fail(error, changed ? reopenError : *error);
+    }
+    return changed;
+}
+
+bool Connection::begin(QString* error)
+{
+    if (m_explicit) {
+        return fail(error, QStringLiteral("o tranzactie este deja deschisa"));
+    }
+    if (!execSql(QStringLiteral("BEGIN"), error)) {
+        return false;
+    }
+    m_explicit = true;
+    m_aborted = false;
+    return true;
+}
+
+bool Connection::commit(QString* error)
+{
+    if (!m_explicit) {
+        return fail(error, QStringLiteral("nu este deschisa nicio tranzactie"));
+    }
+    if (m_aborted) {
+        m_explicit = false;
+        m_aborted = false;
+        return fail(error, QStringLiteral("tranzactia a fost anulata din cauza unei erori anterioare"));
+    }
+    if (!execSql(QStringLiteral("COMMIT"), error)) {
+        // SQLite has rolled the tables back through the module.
+        if (sqlite3_get_autocommit(m_db) == 0) {
+            execSql(QStringLiteral("ROLLBACK"), nullptr);
+        }
+        m_explicit = false;
+        return false;
+    }
+    m_explicit = false;
+    return true;
+}
+
+bool Connection::rollback(QString* error)
+{
+    if (!m_explicit) {
+        return fail(error, QStringLiteral("nu este deschisa nicio tranzactie"));
+    }
+    m_explicit = false;
+    m_aborted = false;
+    if (sqlite3_get_autocommit(m_db) == 0) {
+        return execSql(QStringLiteral("ROLLBACK"), error);
+    }
+    return true;
+}
+
+bool Connection::inTransaction() const
+{
+    return m_explicit;
+}
+
+void Connection::abortTransaction()
+{
+    if (!m_explicit || m_aborted) {
+        return;
+    }
+    m_aborted = true;
+    if (sqlite3_get_autocommit(m_db) == 0) {
+        execSql(QStringLiteral("ROLLBACK"), nullptr);
+    }
+}
+
+void Connection::registerTable(const QString& schema, DbfTable* table)
+{
+    m_openTables.insert(table, schema);
+}
+
+void Connection::unregisterTable(DbfTable* table)
+{
+    m_openTables.remove(table);
+    std::erase(m_txTables, table);
+}
+
+bool Connection::tableBegin(DbfTable* table, QString* error)
+{
+    if (!table->beginWrite(m_lockTimeoutMs, error)) {
+        return false;
+    }
+    if (std::find(m_txTables.begin(), m_txTables.end(), table) == m_txTables.end()) {
+        m_txTables.push_back(table);
+    }
+    m_phase = Phase::Open;
+    return true;
+}
+
+bool Connection::transactionSync(QString* error)
+{
+    if (m_phase != Phase::Open) {
+        return true;
+    }
+    // Group the changed tables by folder: one journal per folder.
+    m_pending.clear();
+    for (DbfTable* table : m_txTables) {
+        if (!table->hasChanges()) {
+            continue;
+        }
+        const QString folder = QFileInfo(table->path()).absolutePath();
+        PendingFolder* target = nullptr;
+        for (auto& p : m_pending) {
+            if (p->folder == folder) {
+                target = p.get();
+            }
+        }
+        if (!target) {
+            m_pending.push_back(std::make_unique<PendingFolder>());
+            target = m_pending.back().get();
+            target->folder = folder;
+            target->journalPath = newJournalPath(folder);
+        }
+        TableJournal journal;
+        if (!table->collectJournal(&journal, error)) {
+            return false;
+        }
+        target->journals.append(journal);
+        target->tables.push_back(table);
+    }
+    m_phase = Phase::Synced;
+    if (m_pending.empty()) {
+        return true;
+    }
+    // Journals first, flushed: secondaries, then the primary that names them.
+    QStringList secondaries;
+    for (size_t i = 1; i < m_pending.size(); ++i) {
+        secondaries << m_pending[i]->journalPath;
+    }
+    for (size_t n = m_pending.size(); n-- > 0;) {
+        PendingFolder& p = *m_pending[n];
+        FolderJournal journal;
+        journal.tables = p.journals;
+        if (n == 0) {
+            journal.secondaryPaths = secondaries;
+        } else {
+            journal.primaryPath = m_pending[0]->journalPath;
+        }
+        const QByteArray bytes = serializeJournal(journal);
+        p.journalFile = std::make_unique<QFile>(p.journalPath);
+        if (!p.journalFile->open(QIODevice::NewOnly | QIODevice::ReadWrite | QIODevice::Unbuffered) ||
+            !platform::lockRange(p.journalFile->handle(), 0, 1, platform::LockKind::Exclusive,
+                                 JournalLockWaitMs) ||
+            p.journalFile->write(bytes) != bytes.size() || !platform::syncFile(p.journalFile->handle())) {
+            return fail(error,
+                        QStringLiteral("%1: jurnalul tranzactiei nu poate fi scris (%2)")
+                            .arg(QDir::toNativeSeparators(p.journalPath), p.journalFile->errorString()));
+        }
+    }
+    // Then the tables, and everything flushed before the commit point.
+    int written = 0;
+    for (auto& p : m_pending) {
+        p->applied = true;
+        for (DbfTable* table : p->tables) {
+            if (!table->applyChanges(error)) {
+                return false;
+            }
+            if (m_applyHook) {
+                m_applyHook(++written);
+            }
+        }
+    }
+    for (auto& p : m_pending) {
+        if (!platform::syncFileSystem(p->tables.front()->handle())) {
+            return fail(error, QStringLiteral("%1: datele nu pot fi scrise pe disc").arg(p->folder));
+        }
+    }
+    return true;
+}
+
+void Connection::finishTables(bool committed)
+{
+    for (DbfTable* table : m_txTables) {
+        table->endWrite(committed);
+    }
+    m_txTables.clear();
+    m_pending.clear();
+    m_phase = Phase::Idle;
+}
+
+void Connection::transactionCommit()
+{
+    if (m_phase == Phase::Idle) {
+        return;
+    }
+    // Removing the primary journal is the commit point.
+    for (auto& p : m_pending) {
+        if (p->journalFile) {
+            p->journalFile->remove();
+        }
+    }
+    finishTables(true);
+}
+
+void Connection::transactionRollback()
+{
+    if (m_phase == Phase::Idle) {
+        return;
+    }
+    bool restored = true;
+    for (auto& p : m_pending) {
+        if (p->applied) {
+            for (int i = 0; i < p->journals.size(); ++i) {
+                QString ignored;
+                restored = p->tables[size_t(i)]->restore(p->journals.at(i), &ignored) && restored;
+            }
+            restored = platform::syncFileSystem(p->tables.front()->handle()) && restored;
+        }
+    }
+    // A journal whose tables could not be put back stays for the next open.
+    for (auto& p : m_pending) {
+        if (p->journalFile && restored) {
+            p->journalFile->remove();
+        }
+    }
+    finishTables(false);
+}
+
+} // namespace dbase

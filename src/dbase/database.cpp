@@ -1,0 +1,254 @@
+#include "dbase/database.h"
+
+#include "dbase/connection.h"
+#include "dbase/query.h"
+
+#include <sqlite3.h>
+
+namespace dbase {
+
+Database::Database() = default;
+
+Database::~Database() = default;
+
+bool Database::open(const QString& folder)
+{
+    close();
+    auto connection = std::make_unique<Connection>();
+    QString error;
+    if (!connection->open(folder, &error)) {
+        setError(error);
+        return false;
+    }
+    m_connection = std::move(connection);
+    m_lastError.clear();
+    return true;
+}
+
+void Database::close()
+{
+    m_connection.reset();
+}
+
+bool Database::isOpen() const
+{
+    return m_connection != nullptr;
+}
+
+QString Database::folder(const QString& schema) const
+{
+    return m_connection ? m_connection->folder(schema) : QString();
+}
+
+namespace {
+const QString NotOpen = QStringLiteral("baza de date nu este deschisa");
+}
+
+#define REQUIRE_OPEN(result)                                                                                 \
+    if (!m_connection) {                                                                                     \
+        setError(NotOpen);                                                                                   \
+        return result;                                                                                       \
+    }
+
+bool Database::attach(const QString& schema, const QString& folder)
+{
+    REQUIRE_OPEN(false);
+    QString error;
+    return m_connection->attach(schema, folder, &error) || (setError(error), false);
+}
+
+bool Database::detach(const QString& schema)
+{
+    REQUIRE_OPEN(false);
+    QString error;
+    return m_connection->detach(schema, &error) || (setError(error), false);
+}
+
+bool Database::refresh()
+{
+    REQUIRE_OPEN(false);
+    QString error;
+    return m_connection->refresh(&error) || (setError(error), false);
+}
+
+QStringList Database::tableNames(const QString& schema) const
+{
+    return m_connection ? m_connection->tableNames(schema) : QStringList();
+}
+
+bool Database::hasTable(const QString& name, const QString& schema) const
+{
+    return !tableFile(name, schema).isEmpty();
+}
+
+QString Database::tableFile(const QString& name, const QString& schema) const
+{
+    return m_connection ? m_connection->tableFile(name, schema) : QString();
+}
+
+FieldList Database::fields(const QString& table, const QString& schema) const
+{
+    FieldList result;
+    const QString path = tableFile(table, schema);
+    if (path.isEmpty()) {
+        return result;
+    }
+    DbfTable file;
+    QString error;
+    if (file.open(path, &error)) {
+        for (const Field& f : file.fields()) {
+            if (!f.hidden) {
+                result << f.spec();
+            }
+        }
+    }
+    return result;
+}
+
+QStringList Database::problems() const
+{
+    return m_connection ? m_connection->problems() : QStringList();
+}
+
+bool Database::createTable(const QString& name, const FieldList& fields, const QString& schema)
+{
+    REQUIRE_OPEN(false);
+    QString error;
+    return m_connection->createTable(schema, name, fields, &error) || (setError(error), false);
+}
+
+bool Database::dropTable(const QString& name, const QString& schema)
+{
+    REQUIRE_OPEN(false);
+    QString error;
+    return m_connection->dropTable(schema, name, &error) || (setError(error), false);
+}
+
+bool Database::packTable(const QString& name, const QString& schema)
+{
+    REQUIRE_OPEN(false);
+    QString error;
+    return m_connection->packTable(schema, name, &error) || (setError(error), false);
+}
+
+bool Database::restructureTable(const QString& name, const FieldList& fields,
+                                const QHash<QString, QString>& renames, const QString& schema)
+{
+    REQUIRE_OPEN(false);
+    QString error;
+    return m_connection->restructureTable(schema, name, fields, renames, &error) || (setError(error), false);
+}
+
+bool Database::transaction()
+{
+    REQUIRE_OPEN(false);
+    QString error;
+    return m_connection->begin(&error) || (setError(error), false);
+}
+
+bool Database::commit()
+{
+    REQUIRE_OPEN(false);
+    QString error;
+    return m_connection->commit(&error) || (setError(error), false);
+}
+
+bool Database::rollback()
+{
+    REQUIRE_OPEN(false);
+    QString error;
+    return m_connection->rollback(&error) || (setError(error), false);
+}
+
+bool Database::inTransaction() const
+{
+    return m_connection && m_connection->inTransaction();
+}
+
+void Database::setLockTimeout(int ms)
+{
+    if (m_connection) {
+        m_connection->setLockTimeout(ms);
+    }
+}
+
+Query Database::query(const QString& sql)
+{
+    return Query(*this, sql);
+}
+
+bool Database::exec(const QString& sql, const QVariantList& params)
+{
+    Query q(*this, sql);
+    if (!q.isValid()) {
+        return false;
+    }
+    q.bindAll(params);
+    if (!q.exec()) {
+        return false;
+    }
+    // Read to the end so that the statement's work is done.
+    while (q.next()) {
+    }
+    if (!q.lastError().isEmpty()) {
+        setError(q.lastError());
+        return false;
+    }
+    return true;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params)
+{
+    Query q(*this, sql);
+    if (!q.isValid()) {
+        return {};
+    }
+    q.bindAll(params);
+    if (q.exec() && q.next()) {
+        return q.value(0);
+    }
+    return {};
+}
+
+QString Database::lastError() const
+{
+    return m_lastError;
+}
+
+sqlite3* Database::handle() const
+{
+    return m_connection ? m_connection->handle() : nullptr;
+}
+
+Connection* Database::connection() const
+{
+    return m_connection.get();
+}
+
+void Database::setError(const QString& message) const
+{
+    m_lastError = message;
+}
+
+Transaction::Transaction(Database& db) : m_db(db)
+{
+    m_active = m_db.transaction();
+}
+
+Transaction::~Transaction()
+{
+    if (m_active) {
+        m_db.rollback();
+    }
+}
+
+bool Transaction::commit()
+{
+    if (!m_active) {
+        return false;
+    }
+    m_active = false;
+    return m_db.commit();
+}
+
+} // namespace dbase

@@ -1,0 +1,579 @@
+#include "dbase/dbf_table.h"
+
+#include "dbase/field_value.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <climits>
+
+namespace dbase {
+
+namespace {
+
+constexpr qint64 NullKey = LLONG_MIN;
+constexpr int ApplyLockWaitMs = 10000;
+constexpr int IndexLockWaitMs = 2000;
+constexpr qint64 ChunkBytes = 1 << 20;
+
+bool sameColumns(const QList<Field>& a, const QList<Field>& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (int i = 0; i < a.size(); ++i) {
+        const Field& x = a.at(i);
+        const Field& y = b.at(i);
+        if (x.name.compare(y.name, Qt::CaseInsensitive) != 0 || x.type != y.type || x.width != y.width ||
+            x.decimals != y.decimals || x.offset != y.offset) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+DbfTable::~DbfTable()
+{
+    close();
+}
+
+QString DbfTable::name() const
+{
+    return QFileInfo(m_path).completeBaseName();
+}
+
+QString DbfTable::error(const QString& what) const
+{
+    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_path), what);
+}
+
+bool DbfTable::open(const QString& path, QString* error)
+{
+    close();
+    m_header = Header{};
+    m_path = path;
+    m_file.setFileName(path);
+    m_readOnly = false;
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        m_readOnly = true;
+        if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            if (error) {
+                *error = this->error(QStringLiteral("nu se poate deschide (%1)").arg(m_file.errorString()));
+            }
+            return false;
+        }
+    }
+    if (!loadHeader(error)) {
+        m_file.close();
+        return false;
+    }
+    return true;
+}
+
+void DbfTable::close()
+{
+    if (m_writing) {
+        endWrite(false);
+    }
+    m_file.close();
+    m_memo.reset();
+    m_index.clear();
+    m_indexValid = false;
+}
+
+bool DbfTable::readAt(qint64 offset, char* into, qint64 length)
+{
+    return m_file.seek(offset) && m_file.read(into, length) == length;
+}
+
+bool DbfTable::writeAt(qint64 offset, const char* from, qint64 length)
+{
+    return m_file.seek(offset) && m_file.write(from, length) == length;
+}
+
+bool DbfTable::loadHeader(QString* error)
+{
+    const platform::FileStamp stamp = platform::stampOf(m_file.handle());
+    QByteArray start(32, '\0');
+    if (stamp.size >= 32 && readAt(0, start.data(), 32)) {
+        const int headerLength = (uchar(start[9]) << 8) | uchar(start[8]);
+        const qint64 wanted = std::min<qint64>(stamp.size, std::max(headerLength, 33));
+        start.resize(wanted);
+        if (!readAt(0, start.data(), wanted)) {
+            start.clear();
+        }
+    } else {
+        start.clear();
+    }
+    Header header;
+    const HeaderCheck check = parseHeader(start, stamp.size, &header);
+    if (!check.fatal.isEmpty()) {
+        if (error) {
+            *error = this->error(check.fatal);
+        }
+        return false;
+    }
+    const bool layoutKnown = !m_header.fields.isEmpty();
+    if (layoutKnown && !sameColumns(m_header.fields, header.fields)) {
+        if (error) {
+            *error = this->error(
+                QStringLiteral("structura tabelului s-a schimbat intre timp; redeschideti datele"));
+        }
+        return false;
+    }
+    m_header = header;
+    m_fixedHeader = start.left(header_offsets::FixedSize);
+    m_damage = check.damage;
+    m_readable = check.readableRecords;
+    m_codePage = &CodePage::forLanguageDriver(header.languageDriver);
+    m_stamp = stamp;
+    m_indexValid = false;
+    m_recordBuffer.resize(header.recordLength);
+    if (header.hasMemo() && !m_memo) {
+        const QString memoPath = MemoFile::locate(m_path, header.version);
+        QString memoError;
+        auto memo = std::make_unique<MemoFile>();
+        if (memoPath.isEmpty()) {
+            m_damage << QStringLiteral("lipseste fisierul memo");
+        } else if (!memo->open(memoPath, header.version, &memoError)) {
+            m_damage << memoError;
+        } else {
+            m_memo = std::move(memo);
+        }
+    }
+    return true;
+}
+
+bool DbfTable::refresh(QString* error)
+{
+    if (m_writing) {
+        return true;
+    }
+    const platform::FileStamp onDisk = platform::stampOf(m_path);
+    if (!onDisk.exists) {
+        if (error) {
+            *error = this->error(QStringLiteral("fisierul nu mai exista"));
+        }
+        return false;
+    }
+    if (onDisk.inode != m_stamp.inode) {
+        // Replaced by a pack or restructure of another connection.
+        m_file.close();
+        m_memo.reset();
+        if (!m_file.open((m_readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite) | QIODevice::Unbuffered)) {
+            if (error) {
+                *error = this->error(QStringLiteral("nu se poate redeschide (%1)").arg(m_file.errorString()));
+            }
+            return false;
+        }
+        return loadHeader(error);
+    }
+    char fixed[header_offsets::FixedSize];
+    if (onDisk == m_stamp && readAt(0, fixed, sizeof fixed) &&
+        std::equal(fixed, fixed + sizeof fixed, m_fixedHeader.constData())) {
+        return true;
+    }
+    return loadHeader(error);
+}
+
+quint32 DbfTable::recordCount() const
+{
+    return m_writing ? m_baseCount + m_appendedCount : m_readable;
+}
+
+quint32 DbfTable::readRecords(quint32 first, quint32 count, QByteArray* buffer, QString* error)
+{
+    const quint32 total = recordCount();
+    if (first < 1 || first > total) {
+        buffer->clear();
+        return 0;
+    }
+    count = std::min(count, total - first + 1);
+    const int length = m_header.recordLength;
+    buffer->resize(qsizetype(count) * length);
+    const quint32 inFile = m_writing ? m_baseCount : m_readable;
+    quint32 done = 0;
+    if (first <= inFile) {
+        const quint32 n = std::min(count, inFile - first + 1);
+        if (!readAt(recordOffset(first), buffer->data(), qint64(n) * length)) {
+            if (error) {
+                *error = this->error(QStringLiteral("citirea inregistrarii %1 a esuat").arg(first));
+            }
+            return 0;
+        }
+        done = n;
+    }
+    if (done < count) {
+        const qint64 from = qint64(first + done - inFile - 1) * length;
+        memcpy(buffer->data() + qint64(done) * length, m_appended.constData() + from,
+               size_t(count - done) * length);
+    }
+    if (!m_changed.empty()) {
+        for (const auto& [recno, bytes] : m_changed) {
+            if (recno >= first && recno < first + count) {
+                memcpy(buffer->data() + qint64(recno - first) * length, bytes.constData(), size_t(length));
+            }
+        }
+    }
+    return count;
+}
+
+const char* DbfTable::record(quint32 recno, QString* error)
+{
+    if (recno < 1 || recno > recordCount()) {
+        if (error) {
+            *error = this->error(QStringLiteral("inregistrarea %1 nu exista").arg(recno));
+        }
+        return nullptr;
+    }
+    if (!m_changed.empty()) {
+        auto it = m_changed.find(recno);
+        if (it != m_changed.end()) {
+            return it->second.constData();
+        }
+    }
+    const quint32 inFile = m_writing ? m_baseCount : m_readable;
+    if (recno > inFile) {
+        return m_appended.constData() + qint64(recno - inFile - 1) * m_header.recordLength;
+    }
+    if (!readAt(recordOffset(recno), m_recordBuffer.data(), m_header.recordLength)) {
+        if (error) {
+            *error = this->error(QStringLiteral("citirea inregistrarii %1 a esuat").arg(recno));
+        }
+        return nullptr;
+    }
+    return m_recordBuffer.constData();
+}
+
+bool DbfTable::isKeyColumn(int field) const
+{
+    const Field& f = m_header.fields.at(field);
+    const bool whole = (f.type == 'N' && f.decimals == 0 && f.width <= 18) || f.type == 'I';
+    if (!whole) {
+        return false;
+    }
+    const QString upper = f.name.toUpper();
+    return upper.startsWith(QLatin1String("ID")) || upper == QLatin1String("ANUL") ||
+           upper == QLatin1String("RAND") || upper == QLatin1String("POZ");
+}
+
+void DbfTable::indexRecord(quint32 recno, const char* record, bool replacing)
+{
+    for (auto& [field, index] : m_index) {
+        qint64 value = NullKey;
+        qint64 i = 0;
+        double r = 0;
+        bool isInt = false;
+        const Field& f = m_header.fields.at(field);
+        if (f.type == 'I') {
+            FieldValue v;
+            decodeField(f, record, *m_codePage, nullptr, &v);
+            value = v.kind == FieldValue::Integer ? v.integer : NullKey;
+        } else if (parseNumber(record + f.offset, f.width, &i, &r, &isInt)) {
+            value = isInt ? i : qint64(std::llround(r));
+        }
+        if (index.values.size() < recno) {
+            index.values.resize(recno, NullKey);
+        }
+        qint64& slot = index.values[recno - 1];
+        if (replacing && slot != NullKey) {
+            if (slot == value) {
+                continue;
+            }
+            auto& old = index.records[slot];
+            old.erase(std::remove(old.begin(), old.end(), recno), old.end());
+        }
+        slot = value;
+        if (value != NullKey) {
+            auto& list = index.records[value];
+            if (list.empty() || list.back() < recno) {
+                list.push_back(recno);
+            } else {
+                list.insert(std::lower_bound(list.begin(), list.end(), recno), recno);
+            }
+        }
+    }
+}
+
+bool DbfTable::buildIndex(QString* error)
+{
+    m_index.clear();
+    for (int f = 0; f < m_header.fields.size(); ++f) {
+        if (isKeyColumn(f)) {
+            m_index[f].values.reserve(recordCount());
+        }
+    }
+    const bool locked = !m_writing && platform::lockRange(handle(), lock_bytes::Apply, 1,
+                                                          platform::LockKind::Shared, IndexLockWaitMs);
+    const quint32 total = recordCount();
+    const quint32 perChunk = quint32(std::max<qint64>(1, ChunkBytes / m_header.recordLength));
+    QByteArray chunk;
+    bool ok = true;
+    for (quint32 first = 1; first <= total && ok; first += perChunk) {
+        const quint32 n = readRecords(first, perChunk, &chunk, error);
+        ok = n > 0;
+        for (quint32 k = 0; k < n; ++k) {
+            indexRecord(first + k, chunk.constData() + qint64(k) * m_header.recordLength, false);
+        }
+    }
+    if (locked) {
+        platform::unlockRange(handle(), lock_bytes::Apply, 1);
+    }
+    m_indexValid = ok;
+    if (!ok) {
+        m_index.clear();
+    }
+    return ok;
+}
+
+bool DbfTable::lookup(int field, qint64 value, std::vector<quint32>* recnos, QString* error)
+{
+    recnos->clear();
+    if (!m_indexValid && !buildIndex(error)) {
+        return false;
+    }
+    const auto& index = m_index.at(field);
+    auto it = index.records.find(value);
+    if (it != index.records.end()) {
+        *recnos = it->second;
+    }
+    return true;
+}
+
+bool DbfTable::keyValue(int field, quint32 recno, qint64* value) const
+{
+    if (!m_indexValid) {
+        return false;
+    }
+    auto it = m_index.find(field);
+    if (it == m_index.end() || recno < 1 || recno > it->second.values.size()) {
+        return false;
+    }
+    *value = it->second.values[recno - 1];
+    return *value != NullKey;
+}
+
+bool DbfTable::beginWrite(int timeoutMs, QString* error)
+{
+    if (m_writing) {
+        return true;
+    }
+    if (m_readOnly) {
+        if (error) {
+            *error = this->error(QStringLiteral("fisierul este doar pentru citire"));
+        }
+        return false;
+    }
+    for (int attempt = 0;; ++attempt) {
+        if (!platform::lockRange(handle(), lock_bytes::Write, 1, platform::LockKind::Exclusive, timeoutMs)) {
+            if (error) {
+                *error = this->error(
+                    QStringLiteral("tabelul este modificat acum de alt utilizator; incercati din nou"));
+            }
+            return false;
+        }
+        // A pack or restructure may have replaced the file while we waited:
+        // the lock must be held on the file that is there now.
+        if (platform::stampOf(m_path).inode == platform::stampOf(handle()).inode) {
+            break;
+        }
+        platform::unlockRange(handle(), lock_bytes::Write, 1);
+        if (attempt == 5 || !refresh(error)) {
+            if (error && attempt == 5) {
+                *error = this->error(QStringLiteral("fisierul este inlocuit mereu de alt utilizator"));
+            }
+            return false;
+        }
+    }
+    if (!refresh(error)) {
+        platform::unlockRange(handle(), lock_bytes::Write, 1);
+        return false;
+    }
+    if (!m_damage.isEmpty()) {
+        if (error) {
+            *error = this->error(QStringLiteral("tabelul este deteriorat si nu poate fi modificat (%1)")
+                                     .arg(m_damage.join(QStringLiteral("; "))));
+        }
+        platform::unlockRange(handle(), lock_bytes::Write, 1);
+        return false;
+    }
+    m_writing = true;
+    m_baseCount = m_readable;
+    return true;
+}
+
+bool DbfTable::updateRecord(quint32 recno, const QByteArray& record, QString* error)
+{
+    Q_ASSERT(m_writing);
+    if (recno < 1 || recno > recordCount() || record.size() != m_header.recordLength) {
+        if (error) {
+            *error = this->error(QStringLiteral("inregistrarea %1 nu exista").arg(recno));
+        }
+        return false;
+    }
+    if (recno <= m_baseCount) {
+        m_changed[recno] = record;
+    } else {
+        memcpy(m_appended.data() + qint64(recno - m_baseCount - 1) * m_header.recordLength,
+               record.constData(), size_t(record.size()));
+    }
+    if (m_indexValid) {
+        indexRecord(recno, record.constData(), true);
+    }
+    return true;
+}
+
+bool DbfTable::appendRecord(const QByteArray& record, quint32* recno, QString* error)
+{
+    Q_ASSERT(m_writing);
+    if (qint64(m_baseCount) + m_appendedCount >= 0xFFFFFFFFLL) {
+        if (error) {
+            *error = this->error(QStringLiteral("tabelul a atins numarul maxim de inregistrari"));
+        }
+        return false;
+    }
+    m_appended.append(record);
+    ++m_appendedCount;
+    *recno = m_baseCount + m_appendedCount;
+    if (m_indexValid) {
+        indexRecord(*recno, record.constData(), false);
+    }
+    return true;
+}
+
+bool DbfTable::deleteRecord(quint32 recno, QString* error)
+{
+    const char* current = record(recno, error);
+    if (!current) {
+        return false;
+    }
+    QByteArray copy(current, m_header.recordLength);
+    copy[0] = RecordDeleted;
+    return updateRecord(recno, copy, error);
+}
+
+bool DbfTable::collectJournal(TableJournal* journal, QString* error)
+{
+    journal->fileName = QFileInfo(m_path).fileName();
+    journal->originalSize = platform::stampOf(handle()).size;
+    journal->recordLength = m_header.recordLength;
+    journal->fixedHeader.resize(header_offsets::FixedSize);
+    journal->images.clear();
+    if (!readAt(0, journal->fixedHeader.data(), header_offsets::FixedSize)) {
+        if (error) {
+            *error = this->error(QStringLiteral("antetul nu se poate citi"));
+        }
+        return false;
+    }
+    std::vector<quint32> recnos;
+    recnos.reserve(m_changed.size());
+    for (const auto& entry : m_changed) {
+        recnos.push_back(entry.first);
+    }
+    std::sort(recnos.begin(), recnos.end());
+    for (quint32 recno : recnos) {
+        QByteArray before(m_header.recordLength, '\0');
+        if (!readAt(recordOffset(recno), before.data(), before.size())) {
+            if (error) {
+                *error = this->error(QStringLiteral("citirea inregistrarii %1 a esuat").arg(recno));
+            }
+            return false;
+        }
+        journal->images.emplace_back(recno, before);
+    }
+    return true;
+}
+
+bool DbfTable::applyChanges(QString* error)
+{
+    if (!hasChanges()) {
+        return true;
+    }
+    auto fail = [&](const QString& what) {
+        if (error) {
+            *error = this->error(what);
+        }
+        platform::unlockRange(handle(), lock_bytes::Apply, 1);
+        return false;
+    };
+    if (!platform::lockRange(handle(), lock_bytes::Apply, 1, platform::LockKind::Exclusive,
+                             ApplyLockWaitMs)) {
+        if (error) {
+            *error = this->error(QStringLiteral("tabelul este citit de alt utilizator; incercati din nou"));
+        }
+        return false;
+    }
+    std::vector<quint32> recnos;
+    recnos.reserve(m_changed.size());
+    for (const auto& entry : m_changed) {
+        recnos.push_back(entry.first);
+    }
+    std::sort(recnos.begin(), recnos.end());
+    for (quint32 recno : recnos) {
+        const QByteArray& bytes = m_changed.at(recno);
+        if (!writeAt(recordOffset(recno), bytes.constData(), bytes.size())) {
+            return fail(QStringLiteral("scrierea inregistrarii %1 a esuat (%2)")
+                            .arg(recno)
+                            .arg(m_file.errorString()));
+        }
+    }
+    if (m_appendedCount > 0) {
+        QByteArray tail = m_appended;
+        tail.append(EndOfFile);
+        if (!writeAt(recordOffset(m_baseCount + 1), tail.constData(), tail.size())) {
+            return fail(QStringLiteral("adaugarea inregistrarilor a esuat (%1)").arg(m_file.errorString()));
+        }
+    }
+    QByteArray fixed = m_fixedHeader;
+    const quint32 counter = m_header.changeCounter + 1;
+    stampHeader(fixed.data(), m_baseCount + m_appendedCount, QDate::currentDate(), counter);
+    if (!writeAt(0, fixed.constData(), fixed.size())) {
+        return fail(QStringLiteral("scrierea antetului a esuat (%1)").arg(m_file.errorString()));
+    }
+    m_fixedHeader = fixed;
+    m_header.changeCounter = counter;
+    m_header.recordCount = m_baseCount + m_appendedCount;
+    platform::unlockRange(handle(), lock_bytes::Apply, 1);
+    return true;
+}
+
+bool DbfTable::restore(const TableJournal& journal, QString* error)
+{
+    bool ok = m_file.resize(journal.originalSize) &&
+              writeAt(0, journal.fixedHeader.constData(), journal.fixedHeader.size());
+    for (const auto& [recno, bytes] : journal.images) {
+        ok = ok && writeAt(recordOffset(recno), bytes.constData(), bytes.size());
+    }
+    if (!ok && error) {
+        *error =
+            this->error(QStringLiteral("refacerea starii anterioare a esuat (%1)").arg(m_file.errorString()));
+    }
+    return ok;
+}
+
+void DbfTable::endWrite(bool committed)
+{
+    if (!m_writing) {
+        return;
+    }
+    if (committed) {
+        m_readable = m_baseCount + m_appendedCount;
+        m_stamp = platform::stampOf(handle());
+    } else if (hasChanges()) {
+        m_indexValid = false;
+        m_index.clear();
+    }
+    m_changed.clear();
+    m_appended.clear();
+    m_appendedCount = 0;
+    m_writing = false;
+    platform::unlockRange(handle(), lock_bytes::Write, 1);
+    if (!committed) {
+        QString ignored;
+        loadHeader(&ignored);
+    }
+}
+
+} // namespace dbase

@@ -1,0 +1,82 @@
+#include "dbase/maintenance.h"
+
+#include "dbase/dbf_table.h"
+#include "dbase/journal.h"
+#include "dbase/table_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace dbase {
+
+namespace {
+
+QStringList tableFiles(const QString& folder)
+{
+    QStringList files;
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        if (entry.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) {
+            files << dir.filePath(entry);
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+QList<TableReport> checkFolder(const QString& folder, QStringList* notes)
+{
+    QList<TableReport> reports;
+    QString error;
+    if (!recoverFolder(folder, notes, &error) && notes) {
+        notes->append(error);
+    }
+    for (const QString& path : tableFiles(folder)) {
+        TableReport report;
+        report.file = QFileInfo(path).fileName();
+        DbfTable table;
+        if (!table.open(path, &error)) {
+            report.problems << error;
+            reports << report;
+            continue;
+        }
+        report.opened = true;
+        report.records = table.recordCount();
+        report.problems = table.damage();
+        QByteArray chunk;
+        const quint32 perChunk = quint32(std::max(1, (1 << 20) / table.recordLength()));
+        for (quint32 first = 1; first <= report.records; first += perChunk) {
+            const quint32 n = table.readRecords(first, perChunk, &chunk, &error);
+            if (n == 0) {
+                report.problems << error;
+                break;
+            }
+            for (quint32 k = 0; k < n; ++k) {
+                report.deleted +=
+                    DbfTable::isDeleted(chunk.constData() + qint64(k) * table.recordLength()) ? 1 : 0;
+            }
+        }
+        reports << report;
+    }
+    return reports;
+}
+
+bool packFolder(const QString& folder, QStringList* packed, QString* error)
+{
+    QStringList notes;
+    if (!recoverFolder(folder, &notes, error)) {
+        return false;
+    }
+    for (const QString& path : tableFiles(folder)) {
+        if (!packTableFile(path, error)) {
+            return false;
+        }
+        if (packed) {
+            packed->append(QFileInfo(path).fileName());
+        }
+    }
+    return true;
+}
+
+} // namespace dbase

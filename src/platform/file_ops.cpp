@@ -1,0 +1,103 @@
+#include "platform/file_ops.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+bool setLock(int fd, qint64 offset, qint64 length, short type)
+{
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = offset;
+    lock.l_len = length;
+    lock.l_pid = 0;
+#ifdef F_OFD_SETLK
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+#else
+    return ::fcntl(fd, F_SETLK, &lock) == 0;
+#endif
+}
+
+} // namespace
+
+bool lockRange(int fd, qint64 offset, qint64 length, LockKind kind, int timeoutMs)
+{
+    const short type = kind == LockKind::Exclusive ? F_WRLCK : F_RDLCK;
+    QDeadlineTimer deadline(timeoutMs);
+    int pause = 1;
+    for (;;) {
+        if (setLock(fd, offset, length, type)) {
+            return true;
+        }
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+            return false;
+        }
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(pause);
+        pause = std::min(pause * 2, 50);
+    }
+}
+
+void unlockRange(int fd, qint64 offset, qint64 length)
+{
+    setLock(fd, offset, length, F_UNLCK);
+}
+
+namespace {
+
+FileStamp fromStat(const struct stat& st)
+{
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.inode = quint64(st.st_ino);
+    stamp.size = qint64(st.st_size);
+    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+} // namespace
+
+FileStamp stampOf(const QString& path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        return {};
+    }
+    return fromStat(st);
+}
+
+FileStamp stampOf(int fd)
+{
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0) {
+        return {};
+    }
+    return fromStat(st);
+}
+
+bool syncFile(int fd)
+{
+    return ::fdatasync(fd) == 0;
+}
+
+bool syncFileSystem(int fd)
+{
+#ifdef __linux__
+    return ::syncfs(fd) == 0;
+#else
+    return ::fsync(fd) == 0;
+#endif
+}
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Advisory byte-range locks that other processes and other machines sharing
+// the folder see. Locks belong to the open file, not to the process, so two
+// handles of one process exclude each other as two processes do.
+enum class LockKind
+{
+    Shared,
+    Exclusive
+};
+
+// Tries to take the lock for at most timeoutMs milliseconds (0: one try).
+bool lockRange(int fd, qint64 offset, qint64 length, LockKind kind, int timeoutMs);
+void unlockRange(int fd, qint64 offset, qint64 length);
+
+// What tells whether a file changed or was replaced since it was last seen.
+struct FileStamp
+{
+    bool exists = false;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp stampOf(const QString& path);
+FileStamp stampOf(int fd);
+
+// Flushes the file's data to the disk.
+bool syncFile(int fd);
+// Flushes everything written to the file system holding fd: one call in
+// place of a flush per file when a command wrote many tables.
+bool syncFileSystem(int fd);
+
+} // namespace platform

@@ -1,3 +1,0 @@
-namespace platform {
-void placeholder() {}
-} // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace reg {
+
+// The personal numeric code (CNP): S YY MM DD JJ NNN C, where S gives sex and
+// century, JJ the county and C the control digit.
+
+// Whether the text is a correct code: 13 digits, first digit 1, 2, 5, 6, 7, 8
+// or 9, a real birth date and the control digit of key 279146358279. An empty
+// text counts as correct only with acceptEmpty. The county is not checked, so
+// new counties (70) pass.
+bool GetCorect(const QString& cnp, bool acceptEmpty = false);
+
+// The birth date written in the code, or a null date when the code is too
+// short or the date impossible. Residents of foreign citizenship (7, 8, 9)
+// have no century digit: theirs is the latest century that does not put the
+// date after `today`.
+QDate GetNascutLa(const QString& cnp, const QDate& today = QDate::currentDate());
+
+// "masculin" for an odd first digit, "feminin" otherwise, empty for an
+// empty text.
+QString GetSex(const QString& cnp);
+
+} // namespace reg

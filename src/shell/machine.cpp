@@ -1,0 +1,18 @@
+#include "shell/machine.h"
+
+#include "platform/identity.h"
+
+namespace shell {
+
+QString GetMachineName()
+{
+    return platform::hostName().left(15);
+}
+
+QString GetLoginName()
+{
+    const QString name = platform::loginName();
+    return name.isEmpty() ? QStringLiteral("Unknown") : name;
+}
+
+} // namespace shell
