@@ -11,7 +11,10 @@ using namespace Qt::StringLiterals;
 
 bool EngineWriter::create(const QString& folder)
 {
-    if (!QDir().mkpath(folder) || !m_db.open(folder)) {
+    if (!QDir().mkpath(folder)) {
+        return fail(u"cannot create "_s + folder);
+    }
+    if (!m_db.open(folder)) {
         return fail(m_db.lastError());
     }
     return true;
