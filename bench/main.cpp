@@ -1,7 +1,115 @@
+// zavok-bench: builds a realistic register (or reuses the one built by an
+// earlier run) and times the operations clerks wait for, on our engine and on
+// native SQLite over the same data.
+
+#include "dbase/database.h"
+#include "measures.h"
+#include "native_sqlite.h"
+#include "register_cache.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
 #include <cstdio>
 
-int main()
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString defaultCacheBase()
 {
-    std::puts("no benchmarks yet");
-    return 0;
+    const QString fromEnvironment = qEnvironmentVariable("ZAVOK_BENCH_CACHE");
+    return fromEnvironment.isEmpty() ? QStringLiteral(ZAVOK_BENCH_CACHE) : fromEnvironment;
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + u" MB"_s;
+}
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "zavok-bench: %s\n", qPrintable(message));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"zavok-bench"_s);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"Times the dBase engine against native SQLite on a generated register."_s);
+    parser.addHelpOption();
+    const QCommandLineOption householdsOption(u"households"_s, u"Households of the register (10000)."_s,
+                                              u"N"_s, u"10000"_s);
+    const QCommandLineOption seedOption(u"seed"_s, u"Seed of the generator."_s, u"S"_s, u"20100101"_s);
+    const QCommandLineOption cacheOption(u"cache"_s, u"Folder keeping generated registers."_s, u"DIR"_s,
+                                         defaultCacheBase());
+    const QCommandLineOption regenerateOption(u"regenerate"_s, u"Build the register even when cached."_s);
+    parser.addOptions({householdsOption, seedOption, cacheOption, regenerateOption});
+    parser.process(app);
+
+    bench::GeneratorOptions options;
+    bool ok = false;
+    options.households = parser.value(householdsOption).toInt(&ok);
+    if (!ok || options.households < 1) {
+        return fail(u"--households needs a positive number"_s);
+    }
+    options.seed = parser.value(seedOption).toULongLong(&ok);
+    if (!ok) {
+        return fail(u"--seed needs a number"_s);
+    }
+
+    bench::RegisterGenerator generator(options);
+    bench::RegisterCache cache(parser.value(cacheOption), options);
+    bench::RegisterInfo info;
+    if (parser.isSet(regenerateOption) || !cache.load(&info)) {
+        QString error;
+        if (!cache.build(generator, &info, &error)) {
+            return fail(u"generating the register failed: "_s + error);
+        }
+    }
+
+    QString line =
+        u"register: %1 households, %2 volumes, %3 rows, folder %4, anchor file %5"_s.arg(options.households)
+            .arg(generator.volumes().size())
+            .arg(info.rows)
+            .arg(megabytes(bench::folderSize(cache.folder())),
+                 megabytes(QFileInfo(cache.anchorFile()).size()));
+    if (info.generated) {
+        line += u", generated in %1 s (ours %2 s, anchor %3 s)"_s.arg(info.seconds, 0, 'f', 1)
+                    .arg(info.oursSeconds, 0, 'f', 1)
+                    .arg(info.anchorSeconds, 0, 'f', 1);
+    } else {
+        line += u", cached in "_s + QDir::toNativeSeparators(cache.root());
+    }
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+
+    // The measures change the data, so they run on a copy.
+    QString folder;
+    QString anchorFile;
+    QString error;
+    if (!cache.makeWorkCopy(&folder, &anchorFile, &error)) {
+        cache.removeWorkCopy();
+        return fail(error);
+    }
+    int status = 0;
+    {
+        dbase::Database ours;
+        bench::NativeDatabase anchor;
+        if (!ours.open(folder)) {
+            status = fail(u"opening "_s + folder + u": "_s + ours.lastError());
+        } else if (!anchor.open(anchorFile)) {
+            status = fail(u"opening "_s + anchorFile + u": "_s + anchor.lastError());
+        } else {
+            bench::runMeasures(ours, anchor, generator, options.seed);
+        }
+    }
+    cache.removeWorkCopy();
+    return status;
 }
