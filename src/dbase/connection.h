@@ -58,6 +58,10 @@ public:
     void abortTransaction();
 
     void setLockTimeout(int ms) { m_lockTimeoutMs = ms; }
+    // Each statement run gets a new number: tables check their files once
+    // per statement.
+    quint64 beginStatement() { return ++m_statement; }
+    quint64 currentStatement() const { return m_statement; }
     // Called after each table of a commit is written, before the commit
     // point: lets crash tests stop the process there.
     void setApplyHook(std::function<void(int tablesWritten)> hook) { m_applyHook = std::move(hook); }
@@ -113,6 +117,7 @@ private:
     bool m_explicit = false;
     bool m_aborted = false;
     int m_lockTimeoutMs = 15000;
+    quint64 m_statement = 0;
     std::function<void(int)> m_applyHook;
 };
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 namespace dbase {
@@ -85,12 +86,12 @@ void DbfTable::close()
 
 bool DbfTable::readAt(qint64 offset, char* into, qint64 length)
 {
-    return m_file.seek(offset) && m_file.read(into, length) == length;
+    return platform::readAt(m_file.handle(), offset, into, length);
 }
 
 bool DbfTable::writeAt(qint64 offset, const char* from, qint64 length)
 {
-    return m_file.seek(offset) && m_file.write(from, length) == length;
+    return platform::writeAt(m_file.handle(), offset, from, length);
 }
 
 bool DbfTable::loadHeader(QString* error)
@@ -143,6 +144,19 @@ bool DbfTable::loadHeader(QString* error)
             m_memo = std::move(memo);
         }
     }
+    return true;
+}
+
+bool DbfTable::refresh(quint64 statement, QString* error)
+{
+    // Once per statement: a join looks a table up once per row of another.
+    if (statement != 0 && statement == m_refreshedFor) {
+        return true;
+    }
+    if (!refresh(error)) {
+        return false;
+    }
+    m_refreshedFor = statement;
     return true;
 }
 
@@ -516,21 +530,21 @@ bool DbfTable::applyChanges(QString* error)
         if (!writeAt(recordOffset(recno), bytes.constData(), bytes.size())) {
             return fail(QStringLiteral("scrierea inregistrarii %1 a esuat (%2)")
                             .arg(recno)
-                            .arg(m_file.errorString()));
+                            .arg(qt_error_string(errno)));
         }
     }
     if (m_appendedCount > 0) {
         QByteArray tail = m_appended;
         tail.append(EndOfFile);
         if (!writeAt(recordOffset(m_baseCount + 1), tail.constData(), tail.size())) {
-            return fail(QStringLiteral("adaugarea inregistrarilor a esuat (%1)").arg(m_file.errorString()));
+            return fail(QStringLiteral("adaugarea inregistrarilor a esuat (%1)").arg(qt_error_string(errno)));
         }
     }
     QByteArray fixed = m_fixedHeader;
     const quint32 counter = m_header.changeCounter + 1;
     stampHeader(fixed.data(), m_baseCount + m_appendedCount, QDate::currentDate(), counter);
     if (!writeAt(0, fixed.constData(), fixed.size())) {
-        return fail(QStringLiteral("scrierea antetului a esuat (%1)").arg(m_file.errorString()));
+        return fail(QStringLiteral("scrierea antetului a esuat (%1)").arg(qt_error_string(errno)));
     }
     m_fixedHeader = fixed;
     m_header.changeCounter = counter;
@@ -548,7 +562,7 @@ bool DbfTable::restore(const TableJournal& journal, QString* error)
     }
     if (!ok && error) {
         *error =
-            this->error(QStringLiteral("refacerea starii anterioare a esuat (%1)").arg(m_file.errorString()));
+            this->error(QStringLiteral("refacerea starii anterioare a esuat (%1)").arg(qt_error_string(errno)));
     }
     return ok;
 }

@@ -53,6 +53,8 @@ public:
     // Sees whether another connection changed or replaced the file and
     // reloads what changed. Fails when the columns of the table changed.
     bool refresh(QString* error);
+    // The same, once for each statement of the connection.
+    bool refresh(quint64 statement, QString* error);
 
     // Records visible to this connection, pending appends included.
     quint32 recordCount() const;
@@ -116,6 +118,7 @@ private:
     const CodePage* m_codePage = &CodePage::windows1250();
     std::unique_ptr<MemoFile> m_memo;
     platform::FileStamp m_stamp;
+    quint64 m_refreshedFor = 0;
 
     std::unordered_map<int, KeyIndex> m_index;
     bool m_indexValid = false;

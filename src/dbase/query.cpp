@@ -176,6 +176,9 @@ bool Query::exec()
         return false;
     }
     m_started = true;
+    if (Connection* c = m_db->connection()) {
+        c->beginStatement();
+    }
     if (m_columns.isEmpty()) {
         while (step()) {
         }

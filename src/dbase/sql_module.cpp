@@ -271,13 +271,29 @@ int closeCursor(sqlite3_vtab_cursor* c)
     return SQLITE_OK;
 }
 
+// How many records to read from recno on, for the candidates still to come:
+// one when they are sparse, a run of them when they lie close together.
+quint32 indexedSpan(const Cursor* cursor, quint32 recno, quint32 perChunk)
+{
+    const auto& c = cursor->candidates;
+    size_t last = cursor->position;
+    while (last < c.size() && c[last] - recno < perChunk && last - cursor->position < 512) {
+        ++last;
+    }
+    const size_t wanted = last - cursor->position + 1;
+    const quint32 span = last > cursor->position ? c[last - 1] - recno + 1 : 1;
+    // Worth it when at least one record in eight is wanted.
+    return wanted * 8 >= span ? span : 1;
+}
+
 // Loads the record into the cursor's own buffer: another cursor over the
 // same table (a self-join) must not see it change under it.
 bool fetch(Cursor* cursor, DbfTable& table, quint32 recno, QString* error)
 {
     const int length = table.recordLength();
     if (recno < cursor->chunkFirst || recno >= cursor->chunkFirst + cursor->chunkCount) {
-        const quint32 count = cursor->indexed ? 1 : quint32(std::max<qint64>(1, ScanChunkBytes / length));
+        const quint32 perChunk = quint32(std::max<qint64>(1, ScanChunkBytes / length));
+        const quint32 count = cursor->indexed ? indexedSpan(cursor, recno, perChunk) : perChunk;
         cursor->chunkCount = table.readRecords(recno, count, &cursor->chunk, error);
         cursor->chunkFirst = recno;
         if (cursor->chunkCount == 0) {
@@ -328,7 +344,7 @@ int filter(sqlite3_vtab_cursor* c, int idxNum, const char* idxStr, int argc, sql
     VTab* vtab = vtabOf(c->pVtab);
     DbfTable& table = *vtab->table;
     QString error;
-    if (!table.refresh(&error)) {
+    if (!table.refresh(vtab->connection->currentStatement(), &error)) {
         return setError(c->pVtab, error);
     }
     cursor->chunkCount = 0;

@@ -86,6 +86,40 @@ FileStamp stampOf(int fd)
     return fromStat(st);
 }
 
+bool readAt(int fd, qint64 offset, char* into, qint64 length)
+{
+    while (length > 0) {
+        const ssize_t n = ::pread(fd, into, size_t(length), off_t(offset));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        into += n;
+        offset += n;
+        length -= n;
+    }
+    return true;
+}
+
+bool writeAt(int fd, qint64 offset, const char* from, qint64 length)
+{
+    while (length > 0) {
+        const ssize_t n = ::pwrite(fd, from, size_t(length), off_t(offset));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        from += n;
+        offset += n;
+        length -= n;
+    }
+    return true;
+}
+
 bool syncFile(int fd)
 {
     return ::fdatasync(fd) == 0;

@@ -30,6 +30,11 @@ struct FileStamp
 FileStamp stampOf(const QString& path);
 FileStamp stampOf(int fd);
 
+// Reads or writes at an offset without moving the file position: one call
+// per record instead of a seek and a read.
+bool readAt(int fd, qint64 offset, char* into, qint64 length);
+bool writeAt(int fd, qint64 offset, const char* from, qint64 length);
+
 // Flushes the file's data to the disk.
 bool syncFile(int fd);
 // Flushes everything written to the file system holding fd: one call in
