@@ -271,14 +271,21 @@ bool Connection::createTable(const QString& schema, const QString& name, const F
     return true;
 }
 
+QString Connection::fileForMaintenance(const QString& schema, const QString& name, QString* error) const
+{
+    const QString path = tableFile(name, schema);
+    if (path.isEmpty()) {
+        fail(error, QStringLiteral("tabelul %1 nu exista").arg(name));
+        return {};
+    }
+    return checkNoTransaction(error) ? path : QString();
+}
+
 bool Connection::dropTable(const QString& schema, const QString& name, QString* error)
 {
     const QString key = schemaKey(schema);
-    const QString path = tableFile(name, schema);
-    if (path.isEmpty()) {
-        return fail(error, QStringLiteral("tabelul %1 nu exista").arg(name));
-    }
-    if (!checkNoTransaction(error) || !dropVirtualTable(key, name.toUpper(), error)) {
+    const QString path = fileForMaintenance(schema, name, error);
+    if (path.isEmpty() || !dropVirtualTable(key, name.toUpper(), error)) {
         return false;
     }
     m_schemas[key].files.remove(name.toUpper());
@@ -291,11 +298,8 @@ bool Connection::dropTable(const QString& schema, const QString& name, QString* 
 
 bool Connection::packTable(const QString& schema, const QString& name, QString* error)
 {
-    const QString path = tableFile(name, schema);
+    const QString path = fileForMaintenance(schema, name, error);
     if (path.isEmpty()) {
-        return fail(error, QStringLiteral("tabelul %1 nu exista").arg(name));
-    }
-    if (!checkNoTransaction(error)) {
         return false;
     }
     // Other connections see the new file by its new identity; this one
@@ -307,11 +311,8 @@ bool Connection::restructureTable(const QString& schema, const QString& name, co
                                   const QHash<QString, QString>& renames, QString* error)
 {
     const QString key = schemaKey(schema);
-    const QString path = tableFile(name, schema);
-    if (path.isEmpty()) {
-        return fail(error, QStringLiteral("tabelul %1 nu exista").arg(name));
-    }
-    if (!checkNoTransaction(error) || !dropVirtualTable(key, name.toUpper(), error)) {
+    const QString path = fileForMaintenance(schema, name, error);
+    if (path.isEmpty() || !dropVirtualTable(key, name.toUpper(), error)) {
         return false;
     }
     const bool changed = restructureTableFile(path, fields, renames, error);

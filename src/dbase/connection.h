@@ -99,6 +99,8 @@ private:
     bool execSql(const QString& sql, QString* error);
     QString schemaKey(const QString& schema) const;
     bool checkNoTransaction(QString* error) const;
+    // The file of an existing table, when no transaction is open.
+    QString fileForMaintenance(const QString& schema, const QString& name, QString* error) const;
     void finishTables(bool committed);
 
     sqlite3* m_db = nullptr;

@@ -98,7 +98,7 @@ FieldList Database::fields(const QString& table, const QString& schema) const
     if (file.open(path, &error)) {
         for (const Field& f : file.fields()) {
             if (!f.hidden) {
-                result << f.spec();
+                result << f.descriptor();
             }
         }
     }

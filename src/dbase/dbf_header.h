@@ -21,7 +21,7 @@ struct Field
     // not shown.
     bool hidden = false;
 
-    FieldSpec spec() const { return {name, type, width, decimals}; }
+    FieldSpec descriptor() const { return {name, type, width, decimals}; }
 };
 
 // The fixed part of a table header and its field descriptors.

@@ -468,6 +468,17 @@ bool DbfTable::deleteRecord(quint32 recno, QString* error)
     return updateRecord(recno, copy, error);
 }
 
+std::vector<quint32> DbfTable::changedRecords() const
+{
+    std::vector<quint32> recnos;
+    recnos.reserve(m_changed.size());
+    for (const auto& entry : m_changed) {
+        recnos.push_back(entry.first);
+    }
+    std::sort(recnos.begin(), recnos.end());
+    return recnos;
+}
+
 bool DbfTable::collectJournal(TableJournal* journal, QString* error)
 {
     journal->fileName = QFileInfo(m_path).fileName();
@@ -481,12 +492,7 @@ bool DbfTable::collectJournal(TableJournal* journal, QString* error)
         }
         return false;
     }
-    std::vector<quint32> recnos;
-    recnos.reserve(m_changed.size());
-    for (const auto& entry : m_changed) {
-        recnos.push_back(entry.first);
-    }
-    std::sort(recnos.begin(), recnos.end());
+    const std::vector<quint32> recnos = changedRecords();
     for (quint32 recno : recnos) {
         QByteArray before(m_header.recordLength, '\0');
         if (!readAt(recordOffset(recno), before.data(), before.size())) {
@@ -519,12 +525,7 @@ bool DbfTable::applyChanges(QString* error)
         }
         return false;
     }
-    std::vector<quint32> recnos;
-    recnos.reserve(m_changed.size());
-    for (const auto& entry : m_changed) {
-        recnos.push_back(entry.first);
-    }
-    std::sort(recnos.begin(), recnos.end());
+    const std::vector<quint32> recnos = changedRecords();
     for (quint32 recno : recnos) {
         const QByteArray& bytes = m_changed.at(recno);
         if (!writeAt(recordOffset(recno), bytes.constData(), bytes.size())) {
@@ -561,8 +562,8 @@ bool DbfTable::restore(const TableJournal& journal, QString* error)
         ok = ok && writeAt(recordOffset(recno), bytes.constData(), bytes.size());
     }
     if (!ok && error) {
-        *error =
-            this->error(QStringLiteral("refacerea starii anterioare a esuat (%1)").arg(qt_error_string(errno)));
+        *error = this->error(
+            QStringLiteral("refacerea starii anterioare a esuat (%1)").arg(qt_error_string(errno)));
     }
     return ok;
 }

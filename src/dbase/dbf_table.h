@@ -96,6 +96,8 @@ private:
     bool readAt(qint64 offset, char* into, qint64 length);
     bool writeAt(qint64 offset, const char* from, qint64 length);
     bool buildIndex(QString* error);
+    // Records changed in this transaction that were in the file before it.
+    std::vector<quint32> changedRecords() const;
     void indexRecord(quint32 recno, const char* record, bool replacing);
     qint64 recordOffset(quint32 recno) const
     {

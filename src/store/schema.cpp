@@ -232,8 +232,8 @@ QString TableDef::fileStem() const
 
 bool TableDef::hasField(const QString& field) const
 {
-    for (const dbase::FieldSpec& spec : fields) {
-        if (spec.name.compare(field, Qt::CaseInsensitive) == 0) {
+    for (const dbase::FieldSpec& column : fields) {
+        if (column.name.compare(field, Qt::CaseInsensitive) == 0) {
             return true;
         }
     }
