@@ -3,8 +3,11 @@
 #include "dbase/database.h"
 #include "dbase/maintenance.h"
 #include "dbase/query.h"
+#include "store/identifiers.h"
+#include "store/schema_setup.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 
@@ -27,7 +30,9 @@ int usage()
     err() << "usage: zavok2010-cli COMMAND ...\n"
              "  sql FOLDER \"SELECT ...\" [--write]   rows of a query (other statements need --write)\n"
              "  check FOLDER                        every table, its record count and any damage\n"
-             "  pack FOLDER                         removes deleted records from every table\n";
+             "  pack FOLDER                         removes deleted records from every table\n"
+             "  init FOLDER                         creates the register tables that are missing\n"
+             "  ids FOLDER                          recounts the identifier counters and prints them\n";
     err().flush();
     return 2;
 }
@@ -134,6 +139,63 @@ int packCommand(const QStringList& args)
     return 0;
 }
 
+bool openFolder(dbase::Database& db, const QString& folder)
+{
+    if (!db.open(folder)) {
+        err() << db.lastError() << "\n";
+        return false;
+    }
+    return true;
+}
+
+int initCommand(const QStringList& args)
+{
+    if (args.size() != 1) {
+        return usage();
+    }
+    dbase::Database db;
+    if (!openFolder(db, args.at(0))) {
+        return 1;
+    }
+    const QStringList before = db.tableNames();
+    QStringList damaged;
+    QString error;
+    if (!store::CreateDatabase(db, &damaged, &error)) {
+        err() << error << "\n";
+        return 1;
+    }
+    for (const QString& table : db.tableNames()) {
+        if (!before.contains(table)) {
+            out() << "created\t" << QFileInfo(db.tableFile(table)).fileName() << "\n";
+        }
+    }
+    for (const QString& problem : damaged) {
+        err() << "damaged\t" << problem << "\n";
+    }
+    return 0;
+}
+
+int idsCommand(const QStringList& args)
+{
+    if (args.size() != 1) {
+        return usage();
+    }
+    dbase::Database db;
+    if (!openFolder(db, args.at(0))) {
+        return 1;
+    }
+    const store::SettingsLocation where{args.at(0), {}};
+    QString error;
+    if (!store::ResetIdCounters(db, where, &error)) {
+        err() << error << "\n";
+        return 1;
+    }
+    for (const char* key : {"IDVOL", "IDID", "IDADEV", "IDLOG", "NRADEV", "IDFIL"}) {
+        out() << key << "\t" << store::PeekId(where, QString::fromLatin1(key)) << "\n";
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -151,6 +213,10 @@ int main(int argc, char** argv)
         rc = checkCommand(args);
     } else if (command == QLatin1String("pack")) {
         rc = packCommand(args);
+    } else if (command == QLatin1String("init")) {
+        rc = initCommand(args);
+    } else if (command == QLatin1String("ids")) {
+        rc = idsCommand(args);
     } else {
         rc = usage();
     }

@@ -6,6 +6,7 @@
 #include "store/schema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace store {
@@ -22,7 +23,9 @@ bool createWithLayout(const QString& table, const QString& path, QString* error)
 bool CreateDatabase(dbase::Database& db, QStringList* damaged, QString* error)
 {
     const QString folder = db.folder();
-    bool created = false;
+    // Tables made by this call: taken back when a later one fails, so a
+    // folder is never left with part of a register.
+    QStringList created;
     for (const TableDef& table : tableCatalogue()) {
         const QString existing = FindTableFile(folder, table.name);
         if (!existing.isEmpty()) {
@@ -33,12 +36,16 @@ bool CreateDatabase(dbase::Database& db, QStringList* damaged, QString* error)
             }
             continue;
         }
-        if (!createWithLayout(table.name, QDir(folder).filePath(table.fileName), error)) {
+        const QString path = QDir(folder).filePath(table.fileName);
+        if (!createWithLayout(table.name, path, error)) {
+            for (const QString& made : created) {
+                QFile::remove(made);
+            }
             return false;
         }
-        created = true;
+        created << path;
     }
-    if (created && !db.refresh()) {
+    if (!created.isEmpty() && !db.refresh()) {
         if (error) {
             *error = db.lastError();
         }
