@@ -1,6 +1,7 @@
 #include "engine_writer.h"
 
 #include "bench_sql.h"
+#include "store/schema_setup.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +18,18 @@ bool EngineWriter::create(const QString& folder)
     if (!m_db.open(folder)) {
         return fail(m_db.lastError());
     }
+    // The register tables as the program creates them at start.
+    QElapsedTimer timer;
+    timer.start();
+    QStringList damaged;
+    QString error;
+    if (!store::CreateDatabase(m_db, &damaged, &error)) {
+        return fail(error);
+    }
+    if (!damaged.isEmpty()) {
+        return fail(damaged.join(u' '));
+    }
+    m_elapsed += timer.nsecsElapsed();
     return true;
 }
 
@@ -31,9 +44,6 @@ bool EngineWriter::beginTable(const store::TableDef& table)
 {
     QElapsedTimer timer;
     timer.start();
-    if (!m_db.createTable(table.fileStem(), table.fields)) {
-        return fail(m_db.lastError());
-    }
     m_insert = m_db.query(sql::insertRow(table));
     if (!m_insert.isValid()) {
         return fail(m_insert.lastError().isEmpty() ? m_db.lastError() : m_insert.lastError());

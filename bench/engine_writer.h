@@ -6,9 +6,9 @@
 
 namespace bench {
 
-// Writes the register into a folder of dBase tables through our engine: each
-// table created with its layout, its rows inserted with bound parameters in
-// one transaction.
+// Writes the register into a folder of dBase tables through our engine: the
+// tables created as the program creates them, then each table's rows inserted
+// with bound parameters in one transaction.
 class EngineWriter : public RowSink
 {
 public:
