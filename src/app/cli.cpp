@@ -1,14 +1,20 @@
 // zavok2010-cli: the headless tool for a data folder.
 
+#include "dbase/codepage.h"
 #include "dbase/database.h"
 #include "dbase/maintenance.h"
 #include "dbase/query.h"
+#include "store/folders.h"
 #include "store/identifiers.h"
 #include "store/schema_setup.h"
+#include "store/upgrade.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -32,6 +38,7 @@ int usage()
              "  check FOLDER                        every table, its record count and any damage\n"
              "  pack FOLDER                         removes deleted records from every table\n"
              "  init FOLDER                         creates the register tables that are missing\n"
+             "  upgrade FOLDER                      brings the tables of an older version up to date\n"
              "  ids FOLDER                          recounts the identifier counters and prints them\n";
     err().flush();
     return 2;
@@ -175,6 +182,30 @@ int initCommand(const QStringList& args)
     return 0;
 }
 
+int upgradeCommand(const QStringList& args)
+{
+    if (args.size() != 1) {
+        return usage();
+    }
+    // The trace goes to Log.txt of a program folder of its own, then here.
+    QTemporaryDir home;
+    store::Folders folders;
+    folders.programDir = home.path();
+    folders.dataDir = QFileInfo(args.at(0)).absoluteFilePath();
+    folders.localDataDir = folders.dataDir;
+    QString message;
+    const bool ok = store::UpgradeDatabase(folders, nullptr, &message);
+    QFile trace(QDir(home.path()).filePath(QStringLiteral("Log.txt")));
+    if (trace.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = trace.readAll();
+        out() << dbase::CodePage::windows1250().toUnicode(bytes.constData(), int(bytes.size()));
+    }
+    if (!message.isEmpty()) {
+        (ok ? out() : err()) << message << "\n";
+    }
+    return ok ? 0 : 1;
+}
+
 int idsCommand(const QStringList& args)
 {
     if (args.size() != 1) {
@@ -215,6 +246,8 @@ int main(int argc, char** argv)
         rc = packCommand(args);
     } else if (command == QLatin1String("init")) {
         rc = initCommand(args);
+    } else if (command == QLatin1String("upgrade")) {
+        rc = upgradeCommand(args);
     } else if (command == QLatin1String("ids")) {
         rc = idsCommand(args);
     } else {

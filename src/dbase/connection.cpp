@@ -160,7 +160,13 @@ bool Connection::scanFolder(const QString& schema, QString* error)
     }
     for (auto it = found.begin(); it != found.end(); ++it) {
         if (info.files.contains(it.key())) {
-            continue;
+            if (!layoutChanged(it.value())) {
+                continue;
+            }
+            // Restructured by another connection: show the new columns.
+            QString ignored;
+            dropVirtualTable(schema, it.key(), &ignored);
+            info.files.remove(it.key());
         }
         QString problem;
         if (createVirtualTable(schema, it.key(), it.value(), &problem)) {
@@ -170,6 +176,32 @@ bool Connection::scanFolder(const QString& schema, QString* error)
         }
     }
     return true;
+}
+
+bool Connection::layoutChanged(const QString& path) const
+{
+    for (auto it = m_openTables.begin(); it != m_openTables.end(); ++it) {
+        if (it.key()->path() != path) {
+            continue;
+        }
+        DbfTable current;
+        QString ignored;
+        if (!current.open(path, &ignored)) {
+            return true;
+        }
+        const QList<Field>& a = current.fields();
+        const QList<Field>& b = it.key()->fields();
+        if (a.size() != b.size()) {
+            return true;
+        }
+        for (int i = 0; i < a.size(); ++i) {
+            if (a[i].descriptor() != b[i].descriptor()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
 }
 
 bool Connection::refresh(QString* error)

@@ -94,6 +94,8 @@ private:
     };
 
     bool scanFolder(const QString& schema, QString* error);
+    // Whether the file's columns differ from those its open table shows.
+    bool layoutChanged(const QString& path) const;
     bool createVirtualTable(const QString& schema, const QString& name, const QString& path, QString* error);
     bool dropVirtualTable(const QString& schema, const QString& name, QString* error);
     bool execSql(const QString& sql, QString* error);

@@ -306,7 +306,7 @@ void decodeField(const Field& field, const char* record, const CodePage& codePag
 }
 
 bool encodeField(const Field& field, const FieldValue& value, const CodePage& codePage, char* record,
-                 QString* error)
+                 QString* error, TextFit fit)
 {
     char* bytes = record + field.offset;
     const int width = field.width;
@@ -333,6 +333,13 @@ bool encodeField(const Field& field, const FieldValue& value, const CodePage& co
         default:
             encoded = QByteArray::number(value.real, 'g', 15);
             break;
+        }
+        while (encoded.endsWith(' ')) {
+            encoded.chop(1);
+        }
+        if (fit == TextFit::Refuse && encoded.size() > width) {
+            return fail(QStringLiteral("textul \"%1\" nu incape in campul %2")
+                            .arg(QString::fromStdString(value.text), describe(field)));
         }
         const int n = std::min(width, int(encoded.size()));
         std::memcpy(bytes, encoded.constData(), size_t(n));

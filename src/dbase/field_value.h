@@ -40,9 +40,15 @@ void decodeField(const Field& field, const char* record, const CodePage& codePag
 
 // Encodes a value into the field's bytes of the record. Numbers that do not
 // fit the width, dates that are not dates and texts given for numbers are
-// refused with a message; texts longer than the field are cut.
+// refused with a message. Texts longer than the field are cut, as dBase
+// does, unless cutting is refused (a restructure must not lose text).
+enum class TextFit
+{
+    Cut,
+    Refuse
+};
 bool encodeField(const Field& field, const FieldValue& value, const CodePage& codePage, char* record,
-                 QString* error);
+                 QString* error, TextFit fit = TextFit::Cut);
 
 // Fast number parsing of an N/F field; false when the field is blank or is
 // not a number.

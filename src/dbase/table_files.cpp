@@ -237,7 +237,8 @@ bool restructureTableFile(const QString& path, const FieldList& fields,
                             }
                             decodeField(oldFields.at(sources[i]), record, codePage, table.memo(), &value);
                             QString message;
-                            if (!encodeField(target.fields.at(i), value, codePage, fresh.data(), &message)) {
+                            if (!encodeField(target.fields.at(i), value, codePage, fresh.data(), &message,
+                                             TextFit::Refuse)) {
                                 return fail(why, path,
                                             QStringLiteral("inregistrarea %1: %2").arg(recno).arg(message));
                             }

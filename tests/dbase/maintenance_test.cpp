@@ -72,6 +72,18 @@ private Q_SLOTS:
         QVERIFY2(seen.size() == 1 && seen.first().startsWith("ERROR") && seen.first().contains("structura"),
                  qPrintable(seen.join(' ')));
         QVERIFY(other.refresh());
+        QCOMPARE(fixture::rows(other, "SELECT NUME FROM CAP1"), QStringList{"A"});
+        QCOMPARE(other.fields("CAP1").size(), 2);
+    }
+
+    void restructureNeverCutsText()
+    {
+        fixture::Folder f;
+        f.addPeople({{1, 2010, 1, "Popescu"}});
+        QVERIFY(!f.db.restructureTable("CAP1", {FieldSpec::number("IDID", 10), FieldSpec::text("NUME", 5)}));
+        QVERIFY2(f.db.lastError().contains("nu incape"), qPrintable(f.db.lastError()));
+        QVERIFY(f.db.restructureTable("CAP1", {FieldSpec::number("IDID", 10), FieldSpec::text("NUME", 7)}));
+        QCOMPARE(fixture::rows(f.db, "SELECT NUME FROM CAP1"), QStringList{"Popescu"});
     }
 
     void checkAndPackFolder()

@@ -214,6 +214,13 @@ private Q_SLOTS:
         QVERIFY(ids.waitForFinished(30000));
         QCOMPARE(ids.exitCode(), 0);
         QVERIFY(ids.readAllStandardOutput().startsWith("IDVOL\t42\nIDID\t1\n"));
+        QProcess upgrade;
+        upgrade.start(ZAVOK_CLI, {"upgrade", dir.path()});
+        QVERIFY(upgrade.waitForFinished(30000));
+        QCOMPARE(upgrade.exitCode(), 0);
+        const QString trace = QString::fromUtf8(upgrade.readAllStandardOutput()).remove(u'\r');
+        QVERIFY2(trace.startsWith("Start Upgrade.\nUpgrade pas 1.\n") && trace.endsWith("Iesire UpGrade.\n"),
+                 qPrintable(trace));
     }
 
     void distinctValues()
