@@ -8,6 +8,9 @@
 #include "store/identifiers.h"
 #include "store/schema_setup.h"
 #include "store/upgrade.h"
+#include "transfer/archive.h"
+#include "transfer/backup.h"
+#include "store/folders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,6 +42,10 @@ int usage()
              "  pack FOLDER                         removes deleted records from every table\n"
              "  init FOLDER                         creates the register tables that are missing\n"
              "  upgrade FOLDER                      brings the tables of an older version up to date\n"
+             "  backup FOLDER FILE                  saves the data folder into a .zvk archive\n"
+             "  restore FILE FOLDER                 replaces the data folder's files by the archive's\n"
+             "                                      (the old ones are kept in DataBAK beside FOLDER)\n"
+             "  list FILE                           the files of an archive and their sizes\n"
              "  ids FOLDER                          recounts the identifier counters and prints them\n";
     err().flush();
     return 2;
@@ -206,6 +213,57 @@ int upgradeCommand(const QStringList& args)
     return ok ? 0 : 1;
 }
 
+int backupCommand(const QStringList& args)
+{
+    if (args.size() != 2) {
+        return usage();
+    }
+    QString error;
+    const transfer::BackupStatus status =
+        transfer::BuildArchive(args.at(0), store::DefaultMachineTemp(), args.at(1), {}, &error);
+    if (status != transfer::BackupStatus::Done) {
+        err() << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int restoreCommand(const QStringList& args)
+{
+    if (args.size() != 2) {
+        return usage();
+    }
+    // The data folder is <program folder>/Data: DataBAK goes beside it.
+    const QString dataDir = QFileInfo(args.at(1)).absoluteFilePath();
+    const QString programDir = QFileInfo(dataDir).absolutePath();
+    QString error;
+    const transfer::RestoreStatus status = transfer::RestoreArchive(args.at(0), dataDir, programDir, {}, &error);
+    if (status != transfer::RestoreStatus::Done) {
+        err() << "Restaurare esuata! " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int listCommand(const QStringList& args)
+{
+    if (args.size() != 1) {
+        return usage();
+    }
+    QList<transfer::ArchiveEntry> entries;
+    QString error;
+    const bool ok = transfer::listArchive(args.at(0), &entries, &error);
+    for (const transfer::ArchiveEntry& entry : entries) {
+        out() << entry.name << "\t" << entry.size << "\n";
+    }
+    if (!ok) {
+        out().flush();
+        err() << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int idsCommand(const QStringList& args)
 {
     if (args.size() != 1) {
@@ -248,6 +306,12 @@ int main(int argc, char** argv)
         rc = initCommand(args);
     } else if (command == QLatin1String("upgrade")) {
         rc = upgradeCommand(args);
+    } else if (command == QLatin1String("backup")) {
+        rc = backupCommand(args);
+    } else if (command == QLatin1String("restore")) {
+        rc = restoreCommand(args);
+    } else if (command == QLatin1String("list")) {
+        rc = listCommand(args);
     } else if (command == QLatin1String("ids")) {
         rc = idsCommand(args);
     } else {
