@@ -2,6 +2,7 @@
 // earlier run) and times the operations clerks wait for, on our engine and on
 // native SQLite over the same data.
 
+#include "archive_measures.h"
 #include "dbase/database.h"
 #include "measures.h"
 #include "native_sqlite.h"
@@ -109,6 +110,9 @@ int main(int argc, char** argv)
         } else {
             bench::runMeasures(ours, anchor, generator, options.seed);
         }
+    }
+    if (status == 0) {
+        bench::runArchiveMeasures(folder, QDir(cache.root()).filePath(u"archive"_s));
     }
     cache.removeWorkCopy();
     return status;

@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <atomic>
-#include <limits>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -119,8 +119,8 @@ public:
     bool open(QString* error)
     {
         if (!m_file.open(QIODevice::ReadOnly)) {
-            return fail(error, QStringLiteral("Salvarea %1 nu se poate citi: %2").arg(m_file.fileName(),
-                                                                                      m_file.errorString()));
+            return fail(error, QStringLiteral("Salvarea %1 nu se poate citi: %2")
+                                   .arg(m_file.fileName(), m_file.errorString()));
         }
         m_size = m_file.size();
         return true;
@@ -136,7 +136,9 @@ public:
         }
         // Each entry takes at least 4 + 1 + 4 bytes and an 8-byte stream.
         if (count < 0 || qint64(count) * 17 > m_size - 4) {
-            return fail(error, QStringLiteral("salvarea declara %1 fisiere, mai multe decat poate cuprinde").arg(count));
+            return fail(
+                error,
+                QStringLiteral("salvarea declara %1 fisiere, mai multe decat poate cuprinde").arg(count));
         }
         for (qint32 i = 0; i < count; ++i) {
             ArchiveEntry entry;
@@ -209,7 +211,8 @@ private:
             return fail(error, QStringLiteral("salvarea este taiata"));
         }
         if (qint64(size) > remaining() * MaxRatio) {
-            return fail(error, QStringLiteral("%1: marimea declarata nu se potriveste cu salvarea").arg(entry->name));
+            return fail(
+                error, QStringLiteral("%1: marimea declarata nu se potriveste cu salvarea").arg(entry->name));
         }
         entry->size = size;
         return true;
@@ -257,7 +260,10 @@ private:
         }
         inflateEnd(&z);
         if (ok && produced != entry.size) {
-            ok = fail(error, QStringLiteral("%1: are %2 octeti in loc de %3").arg(entry.name).arg(produced).arg(entry.size));
+            ok = fail(error, QStringLiteral("%1: are %2 octeti in loc de %3")
+                                 .arg(entry.name)
+                                 .arg(produced)
+                                 .arg(entry.size));
         }
         return ok;
     }
@@ -274,8 +280,11 @@ bool writeArchive(const QStringList& files, const QString& target, const QString
 {
     QDir().mkpath(scratchDir);
     const int total = int(files.size());
-    const QString tag = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(quintptr(&files), 0, 16);
-    auto scratchOf = [&](int i) { return QDir(scratchDir).filePath(QStringLiteral("zvk-%1-%2.tmp").arg(tag).arg(i)); };
+    const QString tag =
+        QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(quintptr(&files), 0, 16);
+    auto scratchOf = [&](int i) {
+        return QDir(scratchDir).filePath(QStringLiteral("zvk-%1-%2.tmp").arg(tag).arg(i));
+    };
 
     // Workers compress ahead; this thread appends the entries in order.
     std::mutex mutex;

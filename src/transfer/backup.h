@@ -23,7 +23,7 @@ QString CopyToStaging(const QString& dataDir, const QString& machineTemp);
 enum class BackupStatus
 {
     Done,
-    NoStaging,   // "Nu pot scrie pe harddisk!!"
+    NoStaging, // "Nu pot scrie pe harddisk!!"
     ArchiveFailed
 };
 

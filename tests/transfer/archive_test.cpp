@@ -107,7 +107,8 @@ private Q_SLOTS:
         QByteArray table = before.value("Cap1.dbf");
         table[28] = 0;
         QCOMPARE(after.value("Cap1.dbf"), table);
-        QCOMPARE(after.value(QString::fromUtf8("Adevş.rtf")), before.value(QString::fromUtf8("Adev\u0219.rtf")));
+        QCOMPARE(after.value(QString::fromUtf8("Adevş.rtf")),
+                 before.value(QString::fromUtf8("Adev\u0219.rtf")));
         QVERIFY(!after.contains("Cap1.mdx"));
         // DataBAK holds exactly what the data folder had before.
         const QMap<QString, QByteArray> safety = folderContents(m_root.filePath("prog/DataBAK"));
@@ -120,7 +121,8 @@ private Q_SLOTS:
     {
         // Read: an archive made by another writer.
         const QString archive = m_root.filePath("other.zvk");
-        QVERIFY(fixture::writeFile(archive, archiveOf({{"A.DBF", QByteArray(5000, 'a')}, {"b\xBA.txt", "bbb"}})));
+        QVERIFY(
+            fixture::writeFile(archive, archiveOf({{"A.DBF", QByteArray(5000, 'a')}, {"b\xBA.txt", "bbb"}})));
         const QString folder = m_root.filePath("unpacked");
         QDir().mkpath(folder);
         QString error;
@@ -150,7 +152,8 @@ private Q_SLOTS:
             QByteArray b = int32(1) + int32(3) + "A.b" + int32(100) + zlibStream("short");
             return b;
         }();
-        QTest::newRow("size smaller than the stream") << int32(1) + int32(3) + "A.b" + int32(2) + zlibStream("short");
+        QTest::newRow("size smaller than the stream")
+            << int32(1) + int32(3) + "A.b" + int32(2) + zlibStream("short");
         QTest::newRow("last entry cut short") << [] {
             QByteArray b = archiveOf({{"A.dbf", QByteArray(1000, 'a')}, {"B.dbf", QByteArray(3000, 'b')}});
             return b.left(b.size() - 6);
@@ -162,7 +165,8 @@ private Q_SLOTS:
         }();
         QTest::newRow("count beyond the file") << int32(100000) + good.mid(4);
         QTest::newRow("negative count") << int32(-1) + good.mid(4);
-        QTest::newRow("enormous declared size") << int32(1) + int32(3) + "A.b" + int32(2000000000) + zlibStream("x");
+        QTest::newRow("enormous declared size")
+            << int32(1) + int32(3) + "A.b" + int32(2000000000) + zlibStream("x");
         QTest::newRow("empty file") << QByteArray();
     }
 
@@ -181,10 +185,12 @@ private Q_SLOTS:
         QVERIFY(!error.isEmpty());
         QCOMPARE(folderContents(data), (QMap<QString, QByteArray>{{"Volume.dbf", "precious"}}));
         // Nothing anywhere else: only the program folder's own Temp, emptied.
-        QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"bad.zvk", "prog"}));
+        QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList({"bad.zvk", "prog"}));
         QVERIFY(!QFileInfo::exists(root.filePath("prog/DataBAK")));
         QVERIFY(!QFileInfo::exists("/tmp/evil.dbf"));
-        QCOMPARE(QDir(root.filePath("prog/Temp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(root.filePath("prog/Temp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     void journalsAndUnreadableFilesInTheDataFolder()
