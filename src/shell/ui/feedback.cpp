@@ -1,0 +1,125 @@
+#include "shell/ui/feedback.h"
+
+#include "shell/ui/message_window.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QToolTip>
+
+namespace shell::ui {
+
+namespace {
+constexpr int BalloonMs = 5000;
+}
+
+Feedback::Feedback() : m_window(std::make_unique<TErori>()), m_contor(std::make_unique<TContor>()) {}
+
+Feedback::~Feedback() = default;
+
+int Feedback::Mesaj(const QString& title, const QString& text, int buttons, int kind)
+{
+    if (buttons == 0) {
+        return ResultRenunt;
+    }
+    m_shown.append({ShownMessage::Message, title, text, buttons, kind});
+    if (m_scripted || !m_answers.isEmpty()) {
+        // A test answers; with nothing queued, the first button counts.
+        if (!m_answers.isEmpty()) {
+            return m_answers.takeFirst();
+        }
+        for (const auto& [bit, result] :
+             {std::pair{ButtonDa, ResultDa}, {ButtonNu, ResultNu}, {ButtonOK, ResultOK}, {ButtonRenunt, ResultRenunt}}) {
+            if (buttons & bit) {
+                return result;
+            }
+        }
+    }
+    return m_window->Mesaj(title, text, buttons, kind);
+}
+
+void Feedback::ContorShow(const QString& text, int maximum)
+{
+    m_contor->setText(text);
+    m_contor->setMaximum(maximum);
+    m_contor->setValue(0);
+    if (m_contor->isVisible()) {
+        return;
+    }
+    m_disabledForm = QApplication::activeWindow();
+    if (m_disabledForm) {
+        m_disabledForm->setEnabled(false);
+        m_contor->move(m_disabledForm->geometry().center() - m_contor->rect().center());
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!m_scripted) {
+        m_contor->show();
+    }
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Feedback::ContorText(const QString& text)
+{
+    m_contor->setText(text);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Feedback::ContorStep()
+{
+    if (m_contor->value() < m_contor->maximum()) {
+        m_contor->setValue(m_contor->value() + 1);
+    }
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Feedback::ContorHide()
+{
+    if (QApplication::overrideCursor()) {
+        QApplication::restoreOverrideCursor();
+    }
+    m_contor->hide();
+    if (m_disabledForm) {
+        m_disabledForm->setEnabled(true);
+        if (m_disabledForm->isVisible()) {
+            m_disabledForm->activateWindow();
+        }
+    }
+    m_disabledForm = nullptr;
+}
+
+bool Feedback::contorVisible() const
+{
+    return m_contor->isVisible() || QApplication::overrideCursor() != nullptr;
+}
+
+int Feedback::contorValue() const
+{
+    return m_contor->value();
+}
+
+void Feedback::balloon(ShownMessage::Type type, const QString& title, const QString& text, QWidget* control)
+{
+    m_shown.append({type, title, text, 0, 0});
+    if (m_scripted || !control) {
+        return;
+    }
+    const QPoint at = control->mapToGlobal(QPoint(control->width() / 2, control->height()));
+    QToolTip::showText(at, QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped()),
+                       control, QRect(), BalloonMs);
+}
+
+void Feedback::ShowProblemBalloon(const QString& text, QWidget* control)
+{
+    balloon(ShownMessage::ProblemBalloon, QStringLiteral("Problema !"), text, control);
+}
+
+void Feedback::ShowWarningBalloon(const QString& text, QWidget* control)
+{
+    balloon(ShownMessage::WarningBalloon, QStringLiteral("Atentie!"), text, control);
+}
+
+void Feedback::queueAnswers(const QList<int>& answers)
+{
+    m_answers += answers;
+}
+
+} // namespace shell::ui

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+
+namespace shell::ui {
+
+class TErori;
+class TContor;
+
+// Buttons of a message (a mask) and what each returns.
+enum MessageButtons
+{
+    ButtonDa = 1,
+    ButtonNu = 2,
+    ButtonOK = 4,
+    ButtonRenunt = 8
+};
+enum MessageKind
+{
+    KindAtentie = 0,
+    KindEroare = 1,
+    KindInformatie = 2,
+    KindConfirmare = 3
+};
+enum MessageResult
+{
+    ResultOK = 1,
+    ResultRenunt = 2,
+    ResultDa = 6,
+    ResultNu = 7
+};
+
+// What the user was shown: a message or a balloon.
+struct ShownMessage
+{
+    enum Type
+    {
+        Message,
+        ProblemBalloon,
+        WarningBalloon
+    };
+    Type type = Message;
+    QString title;
+    QString text;
+    int buttons = 0;
+    int kind = 0;
+};
+
+// Every message, balloon and progress indication of the program goes
+// through this one service. Tests script it: answers queued with
+// queueAnswers() are given instead of showing the window, and every message
+// shown is kept for shown().
+class Feedback
+{
+public:
+    Feedback();
+    ~Feedback();
+
+    // Shows the message window modally; returns the result of the button
+    // pressed, 2 for Esc. An empty mask shows nothing and gives 2.
+    int Mesaj(const QString& title, const QString& text, int buttons, int kind);
+
+    // The small progress window over the active window, which is disabled
+    // meanwhile. The bar counts to maximum (100 unless set).
+    void ContorShow(const QString& text = {}, int maximum = 100);
+    void ContorText(const QString& text);
+    void ContorStep();
+    void ContorHide();
+    bool contorVisible() const;
+    int contorValue() const;
+
+    // A balloon pointing at a control, 5 seconds: "Problema !" for an error in
+    // a field, "Atentie!" for a warning.
+    void ShowProblemBalloon(const QString& text, QWidget* control);
+    void ShowWarningBalloon(const QString& text, QWidget* control);
+
+    // The test seam.
+    void queueAnswers(const QList<int>& answers);
+    void setScripted(bool scripted) { m_scripted = scripted; }
+    const QList<ShownMessage>& shown() const { return m_shown; }
+    void clearShown() { m_shown.clear(); }
+
+private:
+    void balloon(ShownMessage::Type type, const QString& title, const QString& text, QWidget* control);
+
+    std::unique_ptr<TErori> m_window;
+    std::unique_ptr<TContor> m_contor;
+    QPointer<QWidget> m_disabledForm;
+    QList<int> m_answers;
+    QList<ShownMessage> m_shown;
+    bool m_scripted = false;
+};
+
+} // namespace shell::ui

@@ -1,0 +1,160 @@
+#include "shell/ui/feedback.h"
+#include "shell/ui/message_window.h"
+#include "test_registry.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace shell::ui;
+
+namespace {
+
+// Acts on the message window once it is up.
+void whenShown(const std::function<void(QDialog*)>& act)
+{
+    QTimer::singleShot(50, [act] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<TErori*>(w); dialog && dialog->isVisible()) {
+                act(dialog);
+                return;
+            }
+        }
+    });
+}
+
+QPushButton* buttonNamed(QDialog* dialog, const QString& text)
+{
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+        if (b->text() == text) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class FeedbackTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void buttonsGiveTheirResults_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Da") << (ButtonDa | ButtonNu) << "&Da" << int(ResultDa);
+        QTest::newRow("Nu") << (ButtonDa | ButtonNu) << "&Nu" << int(ResultNu);
+        QTest::newRow("OK") << int(ButtonOK) << "&OK" << int(ResultOK);
+        QTest::newRow("Renunt") << (ButtonDa | ButtonNu | ButtonRenunt) << "&Renunt" << int(ResultRenunt);
+        QTest::newRow("Esc") << (ButtonDa | ButtonNu) << "Esc" << int(ResultRenunt);
+    }
+
+    void buttonsGiveTheirResults()
+    {
+        QFETCH(int, mask);
+        QFETCH(QString, press);
+        QFETCH(int, result);
+        Feedback feedback;
+        QStringList seen;
+        whenShown([&](QDialog* dialog) {
+            for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+                seen << b->text();
+            }
+            if (press == "Esc") {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            } else {
+                buttonNamed(dialog, press)->click();
+            }
+        });
+        QCOMPARE(feedback.Mesaj("Stergere", "Stergeti volumul?\rSigur?", mask, KindConfirmare), result);
+        QVERIFY(seen.contains(press) || press == "Esc");
+        QCOMPARE(feedback.shown().size(), 1);
+        QCOMPARE(feedback.shown().first().text, QString("Stergeti volumul?\rSigur?"));
+    }
+
+    void captionsOfTheKinds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("0") << 0 << "Atentie !";
+        QTest::newRow("1") << 1 << "Eroare";
+        QTest::newRow("2") << 2 << "Informatie";
+        QTest::newRow("3") << 3 << "Confirmare";
+        QTest::newRow("other") << 9 << "Eroare";
+    }
+
+    void captionsOfTheKinds()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, caption);
+        Feedback feedback;
+        QString title;
+        QString text;
+        whenShown([&](QDialog* dialog) {
+            title = dialog->windowTitle();
+            for (QLabel* l : dialog->findChildren<QLabel*>()) {
+                text += l->text() + "|";
+            }
+            dialog->reject();
+        });
+        feedback.Mesaj("Salvare", "Nu puteti salva aici!", ButtonOK, kind);
+        QCOMPARE(title, caption);
+        QVERIFY(text.contains("Salvare|") && text.contains("Nu puteti salva aici!|"));
+    }
+
+    void emptyMaskShowsNothing()
+    {
+        Feedback feedback;
+        QCOMPARE(feedback.Mesaj("t", "x", 0, KindEroare), int(ResultRenunt));
+        QVERIFY(feedback.shown().isEmpty());
+    }
+
+    void scriptedAnswers()
+    {
+        Feedback feedback;
+        feedback.setScripted(true);
+        feedback.queueAnswers({ResultNu});
+        QCOMPARE(feedback.Mesaj("a", "b", ButtonDa | ButtonNu, KindAtentie), int(ResultNu));
+        // Nothing queued: the first button.
+        QCOMPARE(feedback.Mesaj("a", "c", ButtonDa | ButtonNu, KindAtentie), int(ResultDa));
+        QCOMPARE(feedback.shown().size(), 2);
+    }
+
+    void progressDisablesTheActiveWindow()
+    {
+        Feedback feedback;
+        QWidget form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        feedback.ContorShow("Salvez datele...", 3);
+        QVERIFY(!form.isEnabled());
+        for (int i = 0; i < 5; ++i) {
+            feedback.ContorStep();
+        }
+        QCOMPARE(feedback.contorValue(), 3);
+        feedback.ContorHide();
+        QVERIFY(form.isEnabled());
+    }
+
+    void balloons()
+    {
+        Feedback feedback;
+        QLineEdit field;
+        field.show();
+        feedback.ShowProblemBalloon("Numar incorect!", &field);
+        feedback.ShowWarningBalloon("Nu aveti ce sterge.", &field);
+        QCOMPARE(feedback.shown().size(), 2);
+        QCOMPARE(feedback.shown().at(0).title, QString("Problema !"));
+        QCOMPARE(feedback.shown().at(1).title, QString("Atentie!"));
+        QCOMPARE(feedback.shown().at(0).type, ShownMessage::ProblemBalloon);
+    }
+};
+
+ZAVOK_TEST(FeedbackTest)
+#include "feedback_test.moc"
