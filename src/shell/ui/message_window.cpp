@@ -58,7 +58,7 @@ TErori::TErori(QWidget* parent) : QDialog(parent)
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.15);
     m_title->setFont(bold);
-    m_title->setStyleSheet(QStringLiteral("color: white;"));
+    m_title->setStyleSheet(QStringLiteral("color: #1A1A1A;"));
     band->addWidget(m_icon);
     band->addWidget(m_title, 1);
     auto* bandWidget = new QWidget(this);
