@@ -20,7 +20,7 @@ struct CellPos
     int row = 0;
     int column = 0;
 
-    friend bool operator==(const CellPos&, const CellPos&) = default;
+    friend auto operator<=>(const CellPos&, const CellPos&) = default;
 };
 
 // "B7" without $ signs.

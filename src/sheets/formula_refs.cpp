@@ -379,6 +379,34 @@ QString moveFormula(const QString& formula, int rows, int columns)
     });
 }
 
+QString copyFormula(const QString& formula, int offset, const GridEdit& edit, const QString& ownSheet)
+{
+    const bool rows = edit.axis == Axis::Rows;
+    return rewriteFormula(formula, [&](FormulaRef& ref) {
+        const bool sameSheet = ref.sheet.isEmpty() || ref.sheet.compare(ownSheet, Qt::CaseInsensitive) == 0;
+        auto place = [&](int& value, bool absolute, int limit) {
+            if (value == 0) {
+                return true;
+            }
+            if (!absolute) {
+                value += offset;
+                return value >= 1 && value <= limit;
+            }
+            if (!sameSheet) {
+                return true;
+            }
+            const auto moved = shiftIndex(value, edit);
+            value = moved.value_or(0);
+            return moved.has_value();
+        };
+        if (rows) {
+            return place(ref.row1, ref.absRow1, kMaxRows) && place(ref.row2, ref.absRow2, kMaxRows);
+        }
+        return place(ref.column1, ref.absColumn1, kMaxColumns) &&
+               place(ref.column2, ref.absColumn2, kMaxColumns);
+    });
+}
+
 FormulaReach formulaReach(const QString& formula)
 {
     FormulaReach reach;

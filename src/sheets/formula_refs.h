@@ -43,6 +43,12 @@ QString shiftFormula(const QString& formula, const GridEdit& edit, const QString
 // references move, $ ones stay; those pushed off the grid become #REF!.
 QString moveFormula(const QString& formula, int rows, int columns);
 
+// The formula of a cell copied `offset` rows or columns (along the edit's
+// axis) away by an edit of its own sheet that inserts the copies: relative
+// references keep their distance to the cell, $ ones keep pointing to the
+// cells they named, wherever the edit moved those.
+QString copyFormula(const QString& formula, int offset, const GridEdit& edit, const QString& ownSheet);
+
 // How far a formula reaches on its own sheet, so that edits past it can
 // skip reading it again.
 struct FormulaReach

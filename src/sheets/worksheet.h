@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <map>
 #include <pugixml.hpp>
 #include <unordered_map>
 #include <vector>
@@ -92,7 +93,17 @@ private:
     void resetValue(pugi::xml_node cell);
     void registerFormula(pugi::xml_node cell);
     void setRowNumber(RowEntry& entry, int row);
-    RowEntry indexCopiedRow(pugi::xml_node node, int row, int rowsMoved);
+    // What copies of a block need: the edit inserting them and the block's
+    // formulas as they were before it.
+    struct CopyContext
+    {
+        GridEdit edit;
+        QString ownName;
+        std::map<CellPos, QString> formulas;
+    };
+    std::map<CellPos, QString> formulasWithin(Axis axis, int first, int last) const;
+    void placeCopiedCell(pugi::xml_node cell, const CellPos& from, const CellPos& to,
+                         const CopyContext& copy);
     void expandSharedFormulas();
     void shiftOwnFormulas(const GridEdit& edit, const QString& ownName, int blockFirst, int blockLast);
     void shiftRanges(const GridEdit& edit, const QString& ownName);

@@ -68,27 +68,44 @@ void Worksheet::setRowNumber(RowEntry& entry, int row)
     }
 }
 
-Worksheet::RowEntry Worksheet::indexCopiedRow(pugi::xml_node node, int row, int rowsMoved)
+std::map<CellPos, QString> Worksheet::formulasWithin(Axis axis, int first, int last) const
 {
-    RowEntry entry{row, node, {}};
-    for (pugi::xml_node c = xml::child(node, "c"); c; c = xml::nextSibling(c, "c")) {
-        entry.cells.push_back({positionOf(c).column, c});
-    }
-    setRowNumber(entry, row);
-    for (CellEntry& cell : entry.cells) {
-        if (pugi::xml_node f = xml::child(cell.node, "f")) {
-            f.text().set(moveFormula(QString::fromUtf8(f.child_value()), rowsMoved, 0).toUtf8().constData());
-            if (pugi::xml_attribute ref = f.attribute("ref")) {
-                if (auto range = parseRange(QString::fromUtf8(ref.value()))) {
-                    range->firstRow += rowsMoved;
-                    range->lastRow += rowsMoved;
-                    ref.set_value(range->toString().toUtf8().constData());
-                }
-            }
-            registerFormula(cell.node);
+    std::map<CellPos, QString> texts;
+    for (const auto& [object, entry] : m_formulas) {
+        const pugi::xml_node cell(object);
+        const CellPos pos = positionOf(cell);
+        const int index = axis == Axis::Rows ? pos.row : pos.column;
+        if (index >= first && index <= last) {
+            texts[pos] = QString::fromUtf8(xml::child(cell, "f").child_value());
         }
     }
-    return entry;
+    return texts;
+}
+
+void Worksheet::placeCopiedCell(pugi::xml_node cell, const CellPos& from, const CellPos& to,
+                                const CopyContext& copy)
+{
+    cell.attribute("r").set_value(cellName(to.row, to.column).toUtf8().constData());
+    pugi::xml_node f = xml::child(cell, "f");
+    if (!f) {
+        return;
+    }
+    const bool rows = copy.edit.axis == Axis::Rows;
+    const int offset = rows ? to.row - from.row : to.column - from.column;
+    if (const auto original = copy.formulas.find(from); original != copy.formulas.end()) {
+        f.text().set(copyFormula(original->second, offset, copy.edit, copy.ownName).toUtf8().constData());
+    }
+    if (pugi::xml_attribute ref = f.attribute("ref")) {
+        // an array formula's own cells go with the copy
+        if (auto range = parseRange(QString::fromUtf8(ref.value()))) {
+            const int source = rows ? from.row : from.column;
+            const int by = (rows ? to.row : to.column) - shiftIndex(source, copy.edit).value_or(source);
+            (rows ? range->firstRow : range->firstColumn) += by;
+            (rows ? range->lastRow : range->lastColumn) += by;
+            ref.set_value(range->toString().toUtf8().constData());
+        }
+    }
+    registerFormula(cell);
 }
 
 void Worksheet::shiftOwnFormulas(const GridEdit& edit, const QString& ownName, int blockFirst, int blockLast)
@@ -291,11 +308,12 @@ void Worksheet::insertRowCopies(int first, int count, int at, int times, const Q
 {
     const int last = first + count - 1;
     const int n = count * times;
-    const GridEdit edit{Axis::Rows, at, n, at == first ? first : 0, last};
+    const CopyContext copy{GridEdit{Axis::Rows, at, n, at == first ? first : 0, last}, ownName,
+                           formulasWithin(Axis::Rows, first, last)};
     const QList<CellRange> blockMerges = mergesWithin(Axis::Rows, first, last);
 
-    shiftOwnFormulas(edit, ownName, first, last);
-    shiftRanges(edit, ownName);
+    shiftOwnFormulas(copy.edit, ownName, first, last);
+    shiftRanges(copy.edit, ownName);
 
     auto moved = std::lower_bound(m_rows.begin(), m_rows.end(), at,
                                   [](const RowEntry& e, int r) { return e.row < r; });
@@ -310,15 +328,22 @@ void Worksheet::insertRowCopies(int first, int count, int at, int times, const Q
     for (int k = 0; k < times; ++k) {
         offsets.push_back(at + k * count - first);
         for (int i = 0; i < count; ++i) {
-            const int source = first + i >= at ? first + i + n : first + i;
-            const RowEntry* entry = findRow(source);
+            const int source = first + i;
+            const RowEntry* entry = findRow(shiftIndex(source, copy.edit).value_or(source));
             if (!entry) {
                 continue; // an empty row of the block: nothing to copy
             }
             const int target = at + k * count + i;
             pugi::xml_node node = anchor ? m_sheetData.insert_copy_before(entry->node, anchor)
                                          : m_sheetData.append_copy(entry->node);
-            copies.push_back(indexCopiedRow(node, target, target - source));
+            RowEntry added{target, node, {}};
+            node.attribute("r") = target;
+            for (pugi::xml_node c = xml::child(node, "c"); c; c = xml::nextSibling(c, "c")) {
+                const int column = positionOf(c).column;
+                placeCopiedCell(c, {source, column}, {target, column}, copy);
+                added.cells.push_back({column, c});
+            }
+            copies.push_back(std::move(added));
         }
     }
     m_rows.insert(m_rows.begin() + std::ptrdiff_t(insertAt), std::make_move_iterator(copies.begin()),
@@ -353,7 +378,9 @@ void Worksheet::insertColumnCopies(int first, int count, int at, int times, cons
 {
     const int last = first + count - 1;
     const int n = count * times;
-    const GridEdit edit{Axis::Columns, at, n, at == first ? first : 0, last};
+    const CopyContext copy{GridEdit{Axis::Columns, at, n, at == first ? first : 0, last}, ownName,
+                           formulasWithin(Axis::Columns, first, last)};
+    const GridEdit& edit = copy.edit;
     const QList<CellRange> blockMerges = mergesWithin(Axis::Columns, first, last);
 
     shiftOwnFormulas(edit, ownName, first, last);
@@ -392,12 +419,7 @@ void Worksheet::insertColumnCopies(int first, int count, int at, int times, cons
                 } else {
                     node = row.node.prepend_copy(src->node);
                 }
-                node.attribute("r").set_value(cellName(row.row, target).toUtf8().constData());
-                if (pugi::xml_node f = xml::child(node, "f")) {
-                    const QString text = QString::fromUtf8(f.child_value());
-                    f.text().set(moveFormula(text, 0, target - source).toUtf8().constData());
-                    registerFormula(node);
-                }
+                placeCopiedCell(node, {row.row, first + i}, {row.row, target}, copy);
                 copies.push_back({target, node});
             }
         }

@@ -51,6 +51,9 @@ bool ZipPackage::open(const QString& path, QString* error)
                         QStringLiteral("Fisierul %1 este prea mare pentru un registru de calcul").arg(path));
     }
     m_file = file.readAll();
+    if (m_file.isEmpty()) {
+        return setError(error, QStringLiteral("Fisierul %1 este gol").arg(path));
+    }
     if (m_file.startsWith("\xD0\xCF\x11\xE0")) {
         m_file.clear();
         // Office keeps a password-protected .xlsx inside an OLE2 container too.
