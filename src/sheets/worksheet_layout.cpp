@@ -71,12 +71,26 @@ void Worksheet::setRowNumber(RowEntry& entry, int row)
 std::map<CellPos, QString> Worksheet::formulasWithin(Axis axis, int first, int last) const
 {
     std::map<CellPos, QString> texts;
-    for (const auto& [object, entry] : m_formulas) {
-        const pugi::xml_node cell(object);
-        const CellPos pos = positionOf(cell);
-        const int index = axis == Axis::Rows ? pos.row : pos.column;
-        if (index >= first && index <= last) {
-            texts[pos] = QString::fromUtf8(xml::child(cell, "f").child_value());
+    auto take = [&](const RowEntry& row, const CellEntry& cell) {
+        if (const pugi::xml_node f = xml::child(cell.node, "f")) {
+            texts[{row.row, cell.column}] = QString::fromUtf8(f.child_value());
+        }
+    };
+    if (axis == Axis::Rows) {
+        auto it = std::lower_bound(m_rows.begin(), m_rows.end(), first,
+                                   [](const RowEntry& e, int r) { return e.row < r; });
+        for (; it != m_rows.end() && it->row <= last; ++it) {
+            for (const CellEntry& cell : it->cells) {
+                take(*it, cell);
+            }
+        }
+        return texts;
+    }
+    for (const RowEntry& row : m_rows) {
+        auto it = std::lower_bound(row.cells.begin(), row.cells.end(), first,
+                                   [](const CellEntry& e, int c) { return e.column < c; });
+        for (; it != row.cells.end() && it->column <= last; ++it) {
+            take(row, *it);
         }
     }
     return texts;
