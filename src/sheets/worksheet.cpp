@@ -268,9 +268,13 @@ pugi::xml_node Worksheet::makeCell(int row, int column)
         node = rowIt->node.prepend_child(name.c_str());
     }
     node.append_attribute("r") = cellName(row, column).toUtf8().constData();
-    // A new cell takes the format of its row or column, as in the program.
-    if (const char* rowStyle = rowIt->node.attribute("s").value(); *rowStyle) {
-        node.append_attribute("s") = rowStyle;
+    // A new cell takes the format of its row or else of its column, as a
+    // spreadsheet program shows the empty cell.
+    const pugi::xml_node rowNode = rowIt->node;
+    if (rowNode.attribute("customFormat").as_bool() && rowNode.attribute("s")) {
+        node.append_attribute("s") = rowNode.attribute("s").value();
+    } else if (const int style = columnStyle(column); style > 0) {
+        node.append_attribute("s") = style;
     }
     cells.insert(it, CellEntry{column, node});
     return node;
@@ -390,6 +394,17 @@ double Worksheet::rowHeight(int row) const
 {
     const RowEntry* entry = findRow(row);
     return entry ? entry->node.attribute("ht").as_double(0) : 0;
+}
+
+int Worksheet::columnStyle(int column) const
+{
+    const pugi::xml_node cols = xml::child(m_doc.document_element(), "cols");
+    for (pugi::xml_node c = xml::child(cols, "col"); c; c = xml::nextSibling(c, "col")) {
+        if (column >= c.attribute("min").as_int() && column <= c.attribute("max").as_int()) {
+            return c.attribute("style").as_int(0);
+        }
+    }
+    return 0;
 }
 
 double Worksheet::columnWidth(int column) const

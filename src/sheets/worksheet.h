@@ -64,6 +64,7 @@ public:
     // Formula results saved with the file are stale once cells changed; the
     // spreadsheet program computes them again on opening.
     void dropFormulaResults();
+    bool hasFormulas() const { return !m_formulas.empty(); }
 
     // The highest row and column any cell occupies, values or not.
     CellPos extent() const;
@@ -90,6 +91,7 @@ private:
     RowEntry* findRow(int row);
     pugi::xml_node findCell(int row, int column) const;
     pugi::xml_node makeCell(int row, int column);
+    int columnStyle(int column) const;
     void resetValue(pugi::xml_node cell);
     void registerFormula(pugi::xml_node cell);
     void setRowNumber(RowEntry& entry, int row);

@@ -456,8 +456,10 @@ bool XlsxWorkbook::save(const QString& path, QString* error)
         return setError(error, QStringLiteral("There is no open file"));
     }
     if (m_changed) {
+        // Any formula may depend on a changed cell, and not every program
+        // honours the request to compute again: drop every saved result.
         for (Sheet& sheet : m_sheets) {
-            if (sheet.worksheet && sheet.worksheet->isChanged()) {
+            if (sheet.worksheet && (sheet.worksheet->isChanged() || sheet.worksheet->hasFormulas())) {
                 sheet.worksheet->dropFormulaResults();
                 m_package->write(sheet.part, sheet.worksheet->serialize());
             }

@@ -231,7 +231,10 @@ private Q_SLOTS:
         const QMap<QString, QByteArray> after = entries(changed);
         QCOMPARE(after.keys(), before.keys());
         for (const QString& name : before.keys()) {
-            const bool rewritten = name == "xl/worksheets/sheet1.xml" || name == "xl/workbook.xml";
+            // the changed sheet, the sheet whose formulas must be computed
+            // again, and the workbook asking for that
+            const bool rewritten = name == "xl/worksheets/sheet1.xml" || name == "xl/worksheets/sheet2.xml" ||
+                                   name == "xl/workbook.xml";
             QVERIFY2((after[name] == before[name]) != rewritten, qPrintable(name));
         }
     }
@@ -246,9 +249,13 @@ private Q_SLOTS:
                        "spreadsheetml/2006/main\"><c r=\"B2\" i=\"1\"/></calcChain>"));
         mini.extraRelationships = "<Relationship Id=\"rIdC\" Type=\"http://schemas.openxmlformats.org/"
                                   "officeDocument/2006/relationships/calcChain\" Target=\"calcChain.xml\"/>";
+        // and a formula of another sheet depends on a cell that changes
+        mini.sheets << qMakePair(QString("G"), fixture::sheetXml("<row r=\"1\"><c r=\"A1\"><f>F!A2*2</f>"
+                                                                 "<v>2</v></c></row>"));
         auto book = openMini(mini);
         QVERIFY(book);
         QCOMPARE(book->cell(1, 4, 1).number, 3.0);
+        QVERIFY(book->setNumber(1, 2, 1, 7));
         QVERIFY(book->insertRowCopies(1, 2, 1, 2, 1));
         const QString path = m_dir.filePath("recalc.xlsx");
         QVERIFY(book->save(path, nullptr));
@@ -260,6 +267,8 @@ private Q_SLOTS:
         QVERIFY(again);
         QVERIFY(again->cell(1, 5, 1).isFormula);
         QVERIFY(again->cell(1, 5, 1).isEmpty());
+        QCOMPARE(again->formula(2, 1, 1), QString("F!A3*2"));
+        QVERIFY(again->cell(2, 1, 1).isEmpty());
     }
 
     void sharedFormulas()
