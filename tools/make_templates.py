@@ -121,16 +121,16 @@ def data_row(ws, row, columns, marker_column, height):
     Its height is fixed (the copies take it): long texts wrap inside it or
     shrink to fit their cell."""
     ws.row_dimensions[row].height = height
-    for index, (_, marker, spec) in enumerate(columns, start=1):
+    for index, (_, marker, layout) in enumerate(columns, start=1):
         cell = ws.cell(row=row, column=index, value=marker)
         cell.font = DATA
         cell.border = BOX
-        align = spec.get("align", "left")
+        align = layout.get("align", "left")
         cell.alignment = Alignment(horizontal=align, vertical="center", indent=1 if align != "center" else 0,
-                                   wrap_text=spec.get("wrap", False), shrink_to_fit=spec.get("shrink", False))
-        if "format" in spec:
-            cell.number_format = spec["format"]
-        ws.column_dimensions[cell.column_letter].width = spec["width"]
+                                   wrap_text=layout.get("wrap", False), shrink_to_fit=layout.get("shrink", False))
+        if "format" in layout:
+            cell.number_format = layout["format"]
+        ws.column_dimensions[cell.column_letter].width = layout["width"]
     ws.cell(row=row, column=marker_column, value="#DBF").font = Font(name=FONT, size=8, color="808080")
 
 

@@ -340,7 +340,8 @@ CellValue Worksheet::cell(int row, int column) const
         bool ok = false;
         const double index = parseNumber(raw, &ok);
         value.kind = CellValue::Text;
-        value.text = ok && m_strings ? m_strings->text(int(index)) : QString();
+        const bool inTable = ok && m_strings && index >= 0 && index < m_strings->size();
+        value.text = inTable ? m_strings->text(int(index)) : QString();
     } else if (type == "str") {
         value.kind = CellValue::Text;
         value.text = xml::decodeText(raw);

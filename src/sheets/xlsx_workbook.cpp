@@ -33,6 +33,9 @@ bool XlsxWorkbook::open(const QString& path, QString* error)
 {
     m_sheets.clear();
     m_changed = false;
+    m_workbookPart.clear();
+    m_stylesPart.clear();
+    m_activeSheet = 1;
     m_package = std::make_unique<ZipPackage>();
     m_strings = std::make_unique<SharedStrings>();
     m_styles = std::make_unique<StyleSheet>();
