@@ -29,8 +29,10 @@ public:
     XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
 
     bool open(const QString& path, QString* error);
-    // Only the parts that changed are written anew; formulas are computed
-    // again by the spreadsheet program when it opens the file.
+    // Writes anew only the parts that changed and, once any cell changed,
+    // the sheets holding formulas: their saved results are dropped so that
+    // the spreadsheet program computes them when it opens the file. Every
+    // other part keeps its bytes.
     bool save(const QString& path, QString* error);
 
     int sheetCount() const override;
