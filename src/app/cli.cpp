@@ -4,13 +4,14 @@
 #include "dbase/database.h"
 #include "dbase/maintenance.h"
 #include "dbase/query.h"
+#include "sheets/cell_dump.h"
+#include "sheets/workbook_reader.h"
 #include "store/folders.h"
 #include "store/identifiers.h"
 #include "store/schema_setup.h"
 #include "store/upgrade.h"
 #include "transfer/archive.h"
 #include "transfer/backup.h"
-#include "store/folders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,6 +47,7 @@ int usage()
              "  restore FILE FOLDER                 replaces the data folder's files by the archive's\n"
              "                                      (the old ones are kept in DataBAK beside FOLDER)\n"
              "  list FILE                           the files of an archive and their sizes\n"
+             "  sheet FILE [SHEET]                  the used cells of an .xlsx or .xls workbook\n"
              "  ids FOLDER                          recounts the identifier counters and prints them\n";
     err().flush();
     return 2;
@@ -237,7 +239,8 @@ int restoreCommand(const QStringList& args)
     const QString dataDir = QFileInfo(args.at(1)).absoluteFilePath();
     const QString programDir = QFileInfo(dataDir).absolutePath();
     QString error;
-    const transfer::RestoreStatus status = transfer::RestoreArchive(args.at(0), dataDir, programDir, {}, &error);
+    const transfer::RestoreStatus status =
+        transfer::RestoreArchive(args.at(0), dataDir, programDir, {}, &error);
     if (status != transfer::RestoreStatus::Done) {
         err() << "Restaurare esuata! " << error << "\n";
         return 1;
@@ -260,6 +263,24 @@ int listCommand(const QStringList& args)
         out().flush();
         err() << error << "\n";
         return 1;
+    }
+    return 0;
+}
+
+int sheetCommand(const QStringList& args)
+{
+    if (args.isEmpty() || args.size() > 2) {
+        return usage();
+    }
+    QString error;
+    const std::unique_ptr<sheets::WorkbookReader> book = sheets::openWorkbook(args.at(0), &error);
+    QStringList lines;
+    if (!book || !sheets::dumpCells(*book, args.value(1), &lines, &error)) {
+        err() << error << "\n";
+        return 1;
+    }
+    for (const QString& line : lines) {
+        out() << line << "\n";
     }
     return 0;
 }
@@ -312,6 +333,8 @@ int main(int argc, char** argv)
         rc = restoreCommand(args);
     } else if (command == QLatin1String("list")) {
         rc = listCommand(args);
+    } else if (command == QLatin1String("sheet")) {
+        rc = sheetCommand(args);
     } else if (command == QLatin1String("ids")) {
         rc = idsCommand(args);
     } else {

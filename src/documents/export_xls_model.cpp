@@ -2,6 +2,7 @@
 
 #include "dbase/query.h"
 #include "documents/report_value.h"
+#include "platform/shell_open.h"
 #include "sheets/xlsx_workbook.h"
 
 #include <QDir>
@@ -38,7 +39,8 @@ struct RowSlot
 } // namespace
 
 TExportXLSModel::TExportXLSModel(const QString& programDir, Opener opener)
-    : m_programDir(programDir), m_opener(std::move(opener))
+    : m_programDir(programDir),
+      m_opener(opener ? std::move(opener) : [](const QString& path) { platform::openWithShell(path); })
 {
 }
 

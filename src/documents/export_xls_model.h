@@ -28,6 +28,8 @@ public:
     using Opener = std::function<void(const QString& path)>;
 
     // `opener` shows a saved report; without one, reports are only saved.
+    // Saved reports open with the desktop's default application unless
+    // another opener is given.
     explicit TExportXLSModel(const QString& programDir, Opener opener = {});
     ~TExportXLSModel();
     TExportXLSModel(const TExportXLSModel&) = delete;
