@@ -109,13 +109,13 @@ void TForm4::build()
     m_autoArenda->setObjectName(QStringLiteral("AutoArenda"));
     m_autoArenda->setChecked(true);
 
-    auto* identity = new QFormLayout;
-    identity->addRow(QStringLiteral("Tip localitate"), m_tipLocC);
-    identity->addRow(QStringLiteral("Judetul"), m_judetC);
-    identity->addRow(QStringLiteral("Denumire primarie"), m_comunaE);
-    identity->addRow(QStringLiteral("Cod fiscal"), m_cfe);
-    identity->addRow(QStringLiteral("Primar"), m_primarE);
-    identity->addRow(QStringLiteral("Secretar"), m_secretarE);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Tip localitate"), m_tipLocC);
+    form->addRow(QStringLiteral("Judetul"), m_judetC);
+    form->addRow(QStringLiteral("Denumire primarie"), m_comunaE);
+    form->addRow(QStringLiteral("Cod fiscal"), m_cfe);
+    form->addRow(QStringLiteral("Primar"), m_primarE);
+    form->addRow(QStringLiteral("Secretar"), m_secretarE);
 
     auto* passwordBox = new QGroupBox(QStringLiteral(" Schimbare parola  "), this);
     m_edit1 = passwordEdit(QStringLiteral("Edit1"), passwordBox);
@@ -139,7 +139,6 @@ void TForm4::build()
                                QStringLiteral("SalvariB"), this);
     m_salvariDelB = pictureButton(QStyle::SP_TrashIcon, QStringLiteral("Stergere cale salvari automate."),
                                   QStringLiteral("SalvariDelB"), this);
-    auto* paths = new QFormLayout;
     auto pathRow = [](QLabel* path, QToolButton* change, QToolButton* clear) {
         auto* row = new QHBoxLayout;
         row->addWidget(path, 1);
@@ -147,8 +146,11 @@ void TForm4::build()
         row->addWidget(clear);
         return row;
     };
-    paths->addRow(QStringLiteral("Cale Server :"), pathRow(m_caleServer, m_serverB, m_serverDelB));
-    paths->addRow(QStringLiteral("Cale Salvari :"), pathRow(m_caleSalvari, m_salvariB, m_salvariDelB));
+    // One form for everything, so that all labels share one column.
+    form->addRow(m_autoArenda);
+    form->addRow(passwordBox);
+    form->addRow(QStringLiteral("Cale Server :"), pathRow(m_caleServer, m_serverB, m_serverDelB));
+    form->addRow(QStringLiteral("Cale Salvari :"), pathRow(m_caleSalvari, m_salvariB, m_salvariDelB));
 
     m_memoreaza = textButton(QStringLiteral("&Memoreaza"), this);
     m_renunt = textButton(QStringLiteral("&Renunt"), this);
@@ -158,10 +160,7 @@ void TForm4::build()
     buttons->addWidget(m_renunt);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(identity);
-    layout->addWidget(m_autoArenda);
-    layout->addWidget(passwordBox);
-    layout->addLayout(paths);
+    layout->addLayout(form);
     layout->addSpacing(6);
     layout->addLayout(buttons);
 

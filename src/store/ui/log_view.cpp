@@ -41,6 +41,8 @@ TLogView::TLogView(dbase::Database& db, shell::ui::Feedback& feedback, QWidget* 
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setAlternatingRowColors(true);
     m_grid->setWordWrap(false);
+    // Whole rows only: no line half hidden under the header.
+    m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
 

@@ -207,9 +207,16 @@ private Q_SLOTS:
         QCOMPARE(lastShown().text, QString("Parola a fost schimbata cu succes!"));
         QVERIFY(store::CheckAdminPassword(where(), "noua"));
         // Enter elsewhere moves on and never closes the dialog.
-        field<QLineEdit>("ComunaE")->setFocus();
-        QTest::keyClick(field<QLineEdit>("ComunaE"), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), field<QLineEdit>("CFE"));
+        const QList<std::pair<QWidget*, QWidget*>> moves{
+            {field<QComboBox>("TipLocC"), field<QComboBox>("JudetC")},
+            {field<QLineEdit>("ComunaE"), field<QLineEdit>("CFE")},
+            {field<QLineEdit>("SecretarE"), field<QCheckBox>("AutoArenda")},
+            {field<QCheckBox>("AutoArenda"), edit1}};
+        for (const auto& [from, to] : moves) {
+            from->setFocus();
+            QTest::keyClick(from, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), to);
+        }
         QVERIFY(m_dialog->isVisible());
     }
 
