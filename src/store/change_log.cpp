@@ -59,4 +59,27 @@ bool PruneLog(dbase::Database& db, QString* error)
     return true;
 }
 
+bool ReadLog(dbase::Database& db, QList<LogLine>* lines, QString* error)
+{
+    lines->clear();
+    dbase::Query query = db.query(QStringLiteral("SELECT IDLOG, DATAL, ORA, ACTIUNE, UTILIZATOR FROM LOG "
+                                                 "ORDER BY IDLOG, rowid"));
+    if (!query.exec()) {
+        return fail(error, query.lastError());
+    }
+    while (query.next()) {
+        LogLine line;
+        line.id = query.value(0).toLongLong();
+        line.day = QDate::fromString(query.value(1).toString(), Qt::ISODate);
+        line.time = query.value(2).toString();
+        line.action = query.value(3).toString();
+        line.user = query.value(4).toString();
+        lines->append(line);
+    }
+    if (!query.lastError().isEmpty()) {
+        return fail(error, query.lastError());
+    }
+    return true;
+}
+
 } // namespace store
