@@ -63,6 +63,12 @@ void Feedback::ContorText(const QString& text)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void Feedback::ContorMax(int maximum)
+{
+    m_contor->setMaximum(maximum);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void Feedback::ContorStep()
 {
     if (m_contor->value() < m_contor->maximum()) {

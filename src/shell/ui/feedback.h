@@ -71,6 +71,9 @@ public:
     // meanwhile. The bar counts to maximum (100 unless set).
     void ContorShow(const QString& text = {}, int maximum = 100);
     void ContorText(const QString& text);
+    // A new maximum while the window shows, when the count of items is
+    // known only once the work has started.
+    void ContorMax(int maximum);
     void ContorStep();
     void ContorHide();
     bool contorVisible() const;

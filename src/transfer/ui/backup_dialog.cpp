@@ -92,8 +92,8 @@ std::function<void(int, int)> TForm21::progressShowing(const QString& text)
         // The bar counts files, known only once the work has started.
         if (first) {
             first = false;
-            m_feedback.ContorHide();
-            m_feedback.ContorShow(text, total);
+            m_feedback.ContorText(text);
+            m_feedback.ContorMax(total);
         }
         m_feedback.ContorStep();
     };
