@@ -1,0 +1,132 @@
+#include "platform/desktop_association.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+
+#ifdef Q_OS_LINUX
+
+QString mimeType(const QString& extension)
+{
+    return QStringLiteral("application/x-zavok2010-") + extension;
+}
+
+QString desktopFileName(const QString& extension)
+{
+    return QStringLiteral("zavok2010-") + extension + QStringLiteral(".desktop");
+}
+
+// A path inside the double quotes of an Exec key: the characters the
+// desktop would otherwise read as its own are escaped.
+QString quotedExec(const QString& path)
+{
+    QString escaped;
+    for (const QChar c : path) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') {
+            escaped += u'\\';
+        }
+        escaped += c;
+    }
+    // Escapes are themselves escaped in a desktop file's strings, and a
+    // literal % is written twice.
+    escaped.replace(u'\\', QStringLiteral("\\\\"));
+    escaped.replace(u'%', QStringLiteral("%%"));
+    return u'"' + escaped + u'"';
+}
+
+QByteArray desktopEntry(const QString& extension, const QString& executable)
+{
+    QString text = QStringLiteral("[Desktop Entry]\n"
+                                  "Type=Application\n"
+                                  "Name=Zavok 2010\n"
+                                  "Comment=Registrul agricol\n"
+                                  "Exec=%1 %f\n"
+                                  "MimeType=%2;\n"
+                                  "NoDisplay=true\n"
+                                  "Terminal=false\n")
+                       .arg(quotedExec(executable), mimeType(extension));
+    return text.toUtf8();
+}
+
+QByteArray mimePackage(const QString& extension)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                          "  <mime-type type=\"%1\">\n"
+                          "    <comment>Salvare Zavok 2010</comment>\n"
+                          "    <glob pattern=\"*.%2\"/>\n"
+                          "  </mime-type>\n"
+                          "</mime-info>\n")
+        .arg(mimeType(extension), extension)
+        .toUtf8();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        return false;
+    }
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The desktop reads its caches, not the files: bring them up to date where
+// the tools are installed.
+void refreshCaches(const QString& dataHome)
+{
+    const QList<std::pair<QString, QString>> tools{
+        {QStringLiteral("update-mime-database"), dataHome + QStringLiteral("/mime")},
+        {QStringLiteral("update-desktop-database"), dataHome + QStringLiteral("/applications")}};
+    for (const auto& [tool, folder] : tools) {
+        const QString program = QStandardPaths::findExecutable(tool);
+        if (!program.isEmpty()) {
+            QProcess::execute(program, {folder});
+        }
+    }
+}
+
+#endif
+
+} // namespace
+
+bool RegisterArchiveType(const QString& extension, const QString& executablePath)
+{
+#ifdef Q_OS_LINUX
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // A line break would end the Exec key early.
+    if (dataHome.isEmpty() || extension.isEmpty() || executablePath.contains(u'\n')) {
+        return false;
+    }
+    const QString entryPath = dataHome + QStringLiteral("/applications/") + desktopFileName(extension);
+    const QString packagePath =
+        dataHome + QStringLiteral("/mime/packages/zavok2010-") + extension + QStringLiteral(".xml");
+    const QByteArray entry = desktopEntry(extension, executablePath);
+    const QByteArray package = mimePackage(extension);
+    if (readFile(entryPath) == entry && readFile(packagePath) == package) {
+        return true;
+    }
+    if (!writeFile(packagePath, package) || !writeFile(entryPath, entry)) {
+        return false;
+    }
+    refreshCaches(dataHome);
+    return true;
+#else
+    Q_UNUSED(extension)
+    Q_UNUSED(executablePath)
+    return false;
+#endif
+}
+
+} // namespace platform

@@ -1,0 +1,175 @@
+#include "shell/ui/application.h"
+
+#include "platform/single_instance.h"
+#include "shell/machine.h"
+#include "shell/shutdown.h"
+#include "shell/startup.h"
+#include "shell/ui/date_range_dialog.h"
+#include "shell/ui/feedback.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/password_dialog.h"
+#include "shell/ui/splash_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace shell::ui {
+
+ProgramWindows::ProgramWindows() = default;
+ProgramWindows::~ProgramWindows() = default;
+
+ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& executablePath,
+                                   QObject* parent)
+    : QObject(parent), m_arguments(arguments), m_executablePath(executablePath)
+{
+    m_windows.form1 = std::make_unique<TForm1>();
+    m_windows.form3 = std::make_unique<TForm3>(m_state, m_db, m_windows);
+    m_windows.form5 = std::make_unique<TForm5>();
+    m_windows.feedback = std::make_unique<Feedback>();
+    m_windows.dataNSel = std::make_unique<TDataNSel>(*m_windows.feedback);
+
+    connect(&m_windows.form1->Timer1(), &QTimer::timeout, this, &ZavokApplication::Timer1Timer);
+    connect(m_windows.form3.get(), &TForm3::closed, this, &ZavokApplication::mainWindowClosed);
+}
+
+ZavokApplication::~ZavokApplication() = default;
+
+void ZavokApplication::start()
+{
+    m_windows.form1->show();
+}
+
+void ZavokApplication::Timer1Timer()
+{
+    TForm1& splash = *m_windows.form1;
+    TForm3& main = *m_windows.form3;
+    Feedback& feedback = *m_windows.feedback;
+    splash.Timer1().stop();
+
+    ForceFormats();
+    m_state.userTag = MakeUserTag(GetMachineName(), GetLoginName());
+    splash.setMaximum(100);
+    Startup startup(m_state, m_executablePath);
+    startup.prepareFolders(store::DefaultProgramDir(QFileInfo(m_executablePath).absolutePath()),
+                           store::DefaultWindowsDir(), store::DefaultMachineTemp());
+    if (startup.applyPendingUpdate()) {
+        // The updater takes over before anything is touched.
+        Q_EMIT finished();
+        return;
+    }
+    startup.checkForUpdates();
+
+    const store::ModeDecision decision = startup.decideWorkMode(m_arguments);
+    const QString openTitle = QStringLiteral("Deschid baza de date");
+    if (decision.saveFolderUnavailable) {
+        feedback.Mesaj(openTitle,
+                       QStringLiteral("Salvarea ") + QDir::toNativeSeparators(m_arguments.first()) +
+                           QStringLiteral(" nu poate fi deschisa:\rnu pot scrie in ") +
+                           QDir::toNativeSeparators(m_state.folders.machineTemp) +
+                           QStringLiteral(" !\rProgramul se inchide."),
+                       ButtonOK, KindEroare);
+        end();
+        return;
+    }
+    if (m_state.saveOpen()) {
+        feedback.ContorShow(QStringLiteral("Deschid baza de date..."));
+        QString error;
+        const bool opened = startup.openArchive(
+            [&feedback](int done, int total) {
+                if (done <= 1) {
+                    feedback.ContorShow(QStringLiteral("Deschid baza de date..."), total);
+                }
+                feedback.ContorStep();
+            },
+            &error);
+        feedback.ContorHide();
+        // Working in half a save, and saving it back at exit, would lose the
+        // rest of it.
+        if (!opened) {
+            feedback.Mesaj(openTitle,
+                           QStringLiteral("Salvarea ") +
+                               QDir::toNativeSeparators(m_state.folders.openedArchive) +
+                               QStringLiteral(" nu poate fi deschisa:\r") + error +
+                               QStringLiteral("\rProgramul se inchide."),
+                           ButtonOK, KindEroare);
+            end();
+            return;
+        }
+    }
+    if (decision.serverRefused) {
+        feedback.Mesaj(QStringLiteral("Conectare server"),
+                       QStringLiteral("Baza de date ") + decision.refusedServer +
+                           QStringLiteral("\rNU este accesibila sau este incompleta!\r"
+                                          "Verificati conexiunea si baza si reporniti programul!"),
+                       ButtonOK, KindEroare);
+    }
+    if (m_loadAdminFields) {
+        m_loadAdminFields();
+    }
+
+    StartupFailure failure;
+    if (!startup.prepareData(m_db, splash, &failure)) {
+        feedback.Mesaj(QStringLiteral("Pornire Zavok 2010"), failure.message(), ButtonOK, KindEroare);
+        end();
+        return;
+    }
+    main.setStatusText(startup.statusText());
+    main.setWindowTitle(MainWindowCaption());
+    splash.unsetCursor();
+    splash.hide();
+    main.RunMainWindow();
+}
+
+void ZavokApplication::mainWindowClosed()
+{
+    end();
+}
+
+void ZavokApplication::end()
+{
+    if (m_ended) {
+        return;
+    }
+    m_ended = true;
+    m_db.close();
+    CleanUpAtExit(m_state);
+    m_windows.form1->hide();
+    Q_EMIT finished();
+}
+
+void ZavokApplication::activateFromOtherStart(const QStringList& arguments)
+{
+    // The mode of a run is fixed at its start: an archive given now is not
+    // opened in this run.
+    Q_UNUSED(arguments)
+    QWidget* front = m_windows.form3->isVisible() ? static_cast<QWidget*>(m_windows.form3.get())
+                                                  : static_cast<QWidget*>(m_windows.form1.get());
+    if (!front->isVisible()) {
+        return;
+    }
+    front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
+    front->show();
+    front->raise();
+    front->activateWindow();
+}
+
+int RunProgram(const QStringList& arguments, const QString& executablePath, const QString& instanceKey)
+{
+    platform::SingleInstance instance(instanceKey);
+    if (!instance.claim()) {
+        instance.handOver(arguments);
+        return 0;
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    ZavokApplication program(arguments, executablePath);
+    QObject::connect(&instance, &platform::SingleInstance::started, &program,
+                     &ZavokApplication::activateFromOtherStart);
+    QObject::connect(&program, &ZavokApplication::finished, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    program.start();
+    return QApplication::exec();
+}
+
+} // namespace shell::ui

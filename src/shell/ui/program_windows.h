@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+namespace shell::ui {
+
+class Feedback;
+class TDataNSel;
+class TForm1;
+class TForm3;
+class TForm5;
+
+// The windows of the program, each created once at start, in this order,
+// and kept for the whole run. Windows reach one another through here when
+// they are used, so none depends on being created before another.
+struct ProgramWindows
+{
+    ProgramWindows();
+    ~ProgramWindows();
+
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm3> form3;
+    std::unique_ptr<TForm5> form5;
+    std::unique_ptr<Feedback> feedback; // the progress window TContor and the message window TErori
+    std::unique_ptr<TDataNSel> dataNSel;
+};
+
+} // namespace shell::ui

@@ -1,0 +1,93 @@
+#include "platform/desktop_association.h"
+#include "platform/file_ops.h"
+#include "test_registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+namespace {
+
+QString readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+// The .zvk archives open with the program from the desktop.
+class DesktopAssociationTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.emplace().isValid());
+        m_saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", m_dir->path().toUtf8());
+    }
+
+    void cleanup() { qputenv("XDG_DATA_HOME", m_saved); }
+
+    void entryAndMimeType_data()
+    {
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("plain") << "/opt/zavok/zavok2010"
+                               << "Exec=\"/opt/zavok/zavok2010\" %f";
+        QTest::newRow("blank") << "/opt/zavok 2010/zavok2010"
+                               << "Exec=\"/opt/zavok 2010/zavok2010\" %f";
+        // The desktop must not read the path's characters as its own.
+        QTest::newRow("special") << "/opt/a$b\"c%d/z"
+                                 << "Exec=\"/opt/a\\\\$b\\\\\"c%%d/z\" %f";
+    }
+
+    void entryAndMimeType()
+    {
+        QFETCH(QString, executable);
+        QFETCH(QString, exec);
+        QVERIFY(platform::RegisterArchiveType("zvk", executable));
+        const QString entry = readFile(applications() + "/zavok2010-zvk.desktop");
+        QVERIFY2(entry.contains(exec + "\n"), qPrintable(entry));
+        QVERIFY(entry.contains("MimeType=application/x-zavok2010-zvk;\n"));
+        const QString package = readFile(m_dir->filePath("mime/packages/zavok2010-zvk.xml"));
+        QVERIFY(package.contains("<mime-type type=\"application/x-zavok2010-zvk\">"));
+        QVERIFY(package.contains("<glob pattern=\"*.zvk\"/>"));
+    }
+
+    void writtenOnce()
+    {
+        const QString entry = applications() + "/zavok2010-zvk.desktop";
+        QVERIFY(platform::RegisterArchiveType("zvk", "/opt/zavok/zavok2010"));
+        // A rewrite puts a new file in place.
+        const platform::FileStamp first = platform::stampOf(entry);
+        QVERIFY(platform::RegisterArchiveType("zvk", "/opt/zavok/zavok2010"));
+        QCOMPARE(platform::stampOf(entry), first);
+        QVERIFY(platform::RegisterArchiveType("zvk", "/usr/bin/zavok2010"));
+        QVERIFY(platform::stampOf(entry).inode != first.inode);
+        QVERIFY(readFile(entry).contains("/usr/bin/zavok2010"));
+    }
+
+    void failureIsReportedNotFatal()
+    {
+        // The data folder is a file: nothing can be written under it.
+        const QString file = m_dir->filePath("file");
+        QFile blocker(file);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv("XDG_DATA_HOME", file.toUtf8());
+        QVERIFY(!platform::RegisterArchiveType("zvk", "/opt/zavok/zavok2010"));
+    }
+
+private:
+    QString applications() const { return m_dir->filePath("applications"); }
+
+    std::optional<QTemporaryDir> m_dir;
+    QByteArray m_saved;
+};
+
+ZAVOK_TEST(DesktopAssociationTest)
+#include "desktop_association_test.moc"

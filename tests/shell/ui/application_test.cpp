@@ -1,0 +1,374 @@
+#include "dbase/database.h"
+#include "dbase/query.h"
+#include "platform/single_instance.h"
+#include "program_fixture.h"
+#include "shell/ui/splash_window.h"
+#include "store/schema.h"
+#include "store/schema_setup.h"
+#include "test_registry.h"
+#include "transfer/archive.h"
+#include "transfer/backup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QUuid>
+
+using fixture::Machine;
+using fixture::Program;
+using shell::ui::ResultDa;
+using shell::ui::ResultNu;
+
+namespace {
+
+// Child: a second start of the program under the key given.
+int secondStart(const QStringList& args)
+{
+    const int rc = shell::ui::RunProgram(args.mid(1), QStringLiteral("/opt/zavok/zavok2010"), args.at(0));
+    // A start that handed over made no window.
+    return rc == 0 && QApplication::topLevelWidgets().isEmpty() ? 0 : 1;
+}
+ZAVOK_TEST_CHILD(secondStart, secondStart)
+
+// A data folder with every table and one volume named after the place.
+bool makeDataFolder(const QString& folder, const QString& place)
+{
+    QDir().mkpath(folder);
+    dbase::Database db;
+    QStringList damaged;
+    return db.open(folder) && store::CreateDatabase(db, &damaged, nullptr) &&
+           db.exec("INSERT INTO VOLUME (IDVOL, LOCALIT) VALUES (1, ?)", {place});
+}
+
+QStringList places(dbase::Database& db)
+{
+    QStringList out;
+    dbase::Query q = db.query("SELECT LOCALIT FROM VOLUME ORDER BY IDVOL");
+    if (!q.exec()) {
+        return {"(query failed)"};
+    }
+    while (q.next()) {
+        out << q.value(0).toString();
+    }
+    return out;
+}
+
+QStringList placesIn(const QString& archive, const QString& scratch)
+{
+    const QString folder = scratch + "/unpacked";
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    if (!transfer::unpackArchive(archive, folder, {}, nullptr)) {
+        return {"(damaged)"};
+    }
+    dbase::Database db;
+    return db.open(folder) ? places(db) : QStringList{"(unreadable)"};
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Start-up, the working modes and the work at exit, through the program's
+// own windows.
+class ApplicationTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { m_machine.emplace(); }
+    void cleanup() { m_machine.reset(); }
+
+    void firstStartOnAnEmptyHome()
+    {
+        Program program;
+        QVERIFY(!program.finished);
+        QCOMPARE(QDir(m_machine->home() + "/Data").entryList({"*.dbf", "*.DBF"}, QDir::Files).size(), 26);
+        QCOMPARE(m_machine->trace(),
+                 QStringList({"Creaza baza.", "Creaza Volume.", "Extrage modele.", "Fac Upgrade.",
+                              "Start Upgrade.", "Upgrade pas 1.", "Upgrade pas 2.", "Upgrade pas 3.",
+                              "Upgrade pas 4.", "Upgrade pas 5.", "Iesire UpGrade.", "Fac Pack.", "Pack Log.",
+                              "Read LASTPACK."}));
+        QVERIFY(program.main().isVisible());
+        QVERIFY(!program.app->windows().form1->isVisible());
+        QCOMPARE(program.main().windowTitle(), QString("Zavok2010 Complet  ver.1.0138"));
+        QCOMPARE(program.main().findChild<QLabel*>("ModePanel")->text(), QString("Lucru local."));
+        QVERIFY(program.feedback().shown().isEmpty());
+        QVERIFY(QFileInfo::exists(m_machine->path("xdg/applications/zavok2010-zvk.desktop")));
+        // The history tells of the start.
+        QCOMPARE(places(program.app->database()), QStringList());
+        QCOMPARE(program.app->database().scalar("SELECT ACTIUNE FROM LOG").toString(),
+                 QString("Pornire Zavok 2010"));
+    }
+
+    void splashWindow()
+    {
+        Machine& m = *m_machine;
+        Q_UNUSED(m)
+        shell::ui::ZavokApplication app({}, "/opt/zavok/zavok2010");
+        shell::ui::TForm1& splash = *app.windows().form1;
+        QCOMPARE(splash.size(), QSize(394, 186));
+        QCOMPARE(splash.stepText(), QString("Incarcare date"));
+        QCOMPARE(splash.findChild<QLabel*>("Ver1")->text(), QString("ver. 1.0138"));
+        QCOMPARE(splash.findChild<QLabel*>("Ver2")->text(), QString("ver. 1.0138"));
+        QVERIFY(splash.Timer1().isSingleShot());
+        QCOMPARE(splash.Timer1().interval(), 1000);
+        app.start();
+        QVERIFY(splash.Timer1().isActive());
+    }
+
+    void serverMissingATable()
+    {
+        const QString server = m_machine->path("server");
+        QVERIFY(makeDataFolder(server, "Server"));
+        QVERIFY(QFile::remove(store::FindTableFile(server, "CAP13")));
+        QVERIFY(store::WriteMachineSetting(m_machine->machineSettings(), "SERVER", server));
+
+        Program program;
+        QCOMPARE(program.titles(), QStringList{"Conectare server"});
+        QCOMPARE(program.feedback().shown().first().text,
+                 "Baza de date " + server +
+                     "\rNU este accesibila sau este incompleta!\rVerificati conexiunea si baza si reporniti "
+                     "programul!");
+        QCOMPARE(program.main().findChild<QLabel*>("ModePanel")->text(), QString("Lucru local."));
+        QCOMPARE(program.state().folders.dataDir, m_machine->home() + "/Data");
+        QCOMPARE(store::ReadMachineSetting(m_machine->machineSettings(), "SERVER"), server);
+        QVERIFY(!QFileInfo::exists(QDir(server).filePath("Cap13.DBF")));
+    }
+
+    void workInASave()
+    {
+        const QString source = m_machine->path("source");
+        QVERIFY(makeDataFolder(source, "Din salvare"));
+        const QString archive = m_machine->path("Salvare Mai.zvk");
+        QCOMPARE(transfer::BuildArchive(source, m_machine->path("scratch"), archive, {}, nullptr),
+                 transfer::BackupStatus::Done);
+        QVERIFY(store::WriteMachineSetting(m_machine->machineSettings(), "SERVER", source));
+
+        Program program({archive});
+        const QString saveFolder = m_machine->temp() + "/DIR1";
+        QCOMPARE(program.state().folders.programDir, saveFolder);
+        QCOMPARE(program.state().folders.dataDir, saveFolder + "/Data");
+        QCOMPARE(program.main().findChild<QLabel*>("ModePanel")->text(),
+                 QString("Lucru in salvarea: SALVARE MAI.ZVK."));
+        QCOMPARE(places(program.app->database()), QStringList{"Din salvare"});
+        QVERIFY(program.feedback().shown().isEmpty());
+        // No association is written for a run on an archive.
+        QVERIFY(!QFileInfo::exists(m_machine->path("xdg/applications/zavok2010-zvk.desktop")));
+        QCOMPARE(m_machine->trace(saveFolder).last(), QString("Read LASTPACK."));
+    }
+
+    void leavingASave_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("inArchive");
+        QTest::addColumn<bool>("folderKept");
+        QTest::newRow("saved back") << int(ResultDa) << QStringList{"Din salvare", "Nou"} << false;
+        QTest::newRow("not saved") << int(ResultNu) << QStringList{"Din salvare"} << true;
+    }
+
+    void leavingASave()
+    {
+        QFETCH(int, answer);
+        QFETCH(QStringList, inArchive);
+        QFETCH(bool, folderKept);
+        const QString source = m_machine->path("source");
+        QVERIFY(makeDataFolder(source, "Din salvare"));
+        const QString archive = m_machine->path("Salvare.zvk");
+        QCOMPARE(transfer::BuildArchive(source, m_machine->path("scratch"), archive, {}, nullptr),
+                 transfer::BackupStatus::Done);
+
+        Program program({archive});
+        program.logIn();
+        QVERIFY(program.app->database().exec("INSERT INTO VOLUME (IDVOL, LOCALIT) VALUES (2, 'Nou')"));
+        program.feedback().queueAnswers({answer});
+        program.main().close();
+        QVERIFY(program.finished);
+        QCOMPARE(program.titles(), QStringList{"Salvare modificari"});
+        QCOMPARE(program.feedback().shown().first().text, QString("Doriti sa salvati modificarile ?"));
+        QCOMPARE(placesIn(archive, m_machine->path("check")), inArchive);
+        QCOMPARE(QFileInfo::exists(m_machine->temp() + "/DIR1"), folderKept);
+        QVERIFY(QFileInfo::exists(m_machine->home() + "/Data") &&
+                !QFileInfo::exists(m_machine->home() + "/Data/Salvare.zvk"));
+    }
+
+    void damagedArchiveIsNotWorkedIn()
+    {
+        const QString archive = m_machine->path("Stricata.zvk");
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x03\x00\x00\x00garbage", 11));
+        file.close();
+
+        Program program({archive});
+        QVERIFY(program.finished);
+        QVERIFY(!program.main().isVisible());
+        QCOMPARE(program.titles(), QStringList{"Deschid baza de date"});
+        QVERIFY(program.feedback().shown().first().text.endsWith("Programul se inchide."));
+        QCOMPARE(readFile(archive), QByteArray("\x03\x00\x00\x00garbage", 11));
+        QVERIFY(!QFileInfo::exists(m_machine->temp() + "/DIR1"));
+    }
+
+    void otherFilesOnTheCommandLineAreIgnored()
+    {
+        const QString text = m_machine->path("nota.txt");
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        Program program({text});
+        QCOMPARE(program.state().folders.mode, store::WorkMode::Local);
+        QVERIFY(program.state().folders.openedArchive.isEmpty());
+        QCOMPARE(program.main().findChild<QLabel*>("ModePanel")->text(), QString("Lucru local."));
+    }
+
+    void damagedTableEndsTheProgram()
+    {
+        QDir().mkpath(m_machine->home() + "/Data");
+        QFile file(m_machine->home() + "/Data/Cap7.DBF");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a table");
+        file.close();
+
+        Program program;
+        QVERIFY(program.finished);
+        QVERIFY(!program.main().isVisible());
+        QCOMPARE(program.titles(), QStringList{"Pornire Zavok 2010"});
+        const QString text = program.feedback().shown().first().text;
+        QVERIFY2(text.contains("Creaza baza.") && text.contains("Cap7.DBF"), qPrintable(text));
+        QCOMPARE(m_machine->trace().mid(m_machine->trace().size() - 2),
+                 QStringList({"Sterg temporarele.", "Form21.DelDir(Dir_Win + \\Temp\\TmpZavok)"}));
+    }
+
+    void exitBackupsOfOneDay()
+    {
+        const QString backups = m_machine->path("Salvari");
+        QVERIFY(store::WriteMachineSetting(m_machine->machineSettings(), "CALESALVARI", backups));
+        QVERIFY(QDir().mkpath(backups));
+        for (int run = 0; run < 2; ++run) {
+            Program program;
+            program.logIn();
+            program.feedback().queueAnswers({ResultDa});
+            program.main().close();
+            QCOMPARE(program.titles(), QStringList{"Salvare Automata"});
+            QCOMPARE(program.feedback().shown().first().text,
+                     QString("Doriti sa facem o copie la datele de azi?"));
+        }
+        QCOMPARE(QDir(backups).entryList(QDir::Files), QStringList({"12032026_0.zvk", "12032026_1.zvk"}));
+        QCOMPARE(placesIn(backups + "/12032026_1.zvk", m_machine->path("check")), QStringList());
+    }
+
+    void defaultBackupFolderInTheHome()
+    {
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", m_machine->path("user").toUtf8());
+        QDir().mkpath(m_machine->path("user"));
+        {
+            Program program;
+            program.logIn();
+            program.feedback().queueAnswers({ResultDa});
+            program.main().close();
+        }
+        qputenv("HOME", savedHome);
+        const QString folder = m_machine->path("user/Salvari_Zavok2010");
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"12032026_0.zvk"});
+        QCOMPARE(store::ReadMachineSetting(m_machine->machineSettings(), "CALESALVARI"),
+                 QDir::toNativeSeparators(folder));
+    }
+
+    void nothingAskedOrSaved_data()
+    {
+        QTest::addColumn<bool>("login");
+        QTest::addColumn<bool>("server");
+        QTest::newRow("not logged in") << false << false;
+        QTest::newRow("server") << true << true;
+    }
+
+    void nothingAskedOrSaved()
+    {
+        QFETCH(bool, login);
+        QFETCH(bool, server);
+        const QString backups = m_machine->path("Salvari");
+        QVERIFY(QDir().mkpath(backups));
+        QVERIFY(store::WriteMachineSetting(m_machine->machineSettings(), "CALESALVARI", backups));
+        if (server) {
+            QVERIFY(makeDataFolder(m_machine->path("server"), "Server"));
+            QVERIFY(store::WriteMachineSetting(m_machine->machineSettings(), "SERVER",
+                                               m_machine->path("server")));
+        }
+        Program program;
+        if (login) {
+            program.logIn();
+        }
+        program.main().close();
+        QVERIFY(program.finished);
+        QVERIFY(program.feedback().shown().isEmpty());
+        QVERIFY(QDir(backups).isEmpty());
+    }
+
+    void yearChosenIsTheYearOfTheNextStart()
+    {
+        {
+            Program program;
+            auto* year = program.main().findChild<QComboBox*>("Anul");
+            QCOMPARE(year->currentText(), QString("2010"));
+            year->setCurrentIndex(3);
+            program.main().close();
+        }
+        Program program;
+        QCOMPARE(program.main().selectedYear(), QString("2013"));
+        QCOMPARE(store::ReadSettingNumber(program.state().settings(), "CONST", "ANUL"), qint64(30000));
+    }
+
+    void cleanUpAtExit()
+    {
+        Program program;
+        const QString temp = m_machine->temp();
+        for (const char* file : {"TmpZavok/TmpSv0.sav", "PLM4/Cap1.dbf", "Alta/pastreaza"}) {
+            QDir().mkpath(QFileInfo(temp + "/" + file).absolutePath());
+            QFile f(temp + "/" + file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        program.main().close();
+        QVERIFY(!QFileInfo::exists(temp + "/TmpZavok"));
+        QVERIFY(!QFileInfo::exists(temp + "/PLM4"));
+        QVERIFY(QFileInfo::exists(temp + "/Alta/pastreaza"));
+        QCOMPARE(QDir(m_machine->home() + "/Data").entryList({"*.dbf", "*.DBF"}, QDir::Files).size(), 26);
+        QCOMPARE(m_machine->trace().mid(m_machine->trace().size() - 2),
+                 QStringList({"Sterg temporarele.", "Form21.DelDir(Dir_Win + \\Temp\\TmpZavok)"}));
+    }
+
+    void secondStartBringsTheFirstToTheFront()
+    {
+        const QString key = "zavok-test-" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        platform::SingleInstance first(key);
+        QVERIFY(first.claim());
+        Program program;
+        QObject::connect(&first, &platform::SingleInstance::started, program.app.get(),
+                         &shell::ui::ZavokApplication::activateFromOtherStart);
+        QSignalSpy started(&first, &platform::SingleInstance::started);
+        program.main().showMinimized();
+        QVERIFY(program.main().isMinimized());
+
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--child", "secondStart", key, "/tmp/Salvare.zvk"});
+        QVERIFY(started.wait(10000));
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(started.first().first().toStringList(), QStringList{"/tmp/Salvare.zvk"});
+        QVERIFY(!program.main().isMinimized());
+        QVERIFY(program.main().isVisible());
+    }
+
+private:
+    std::optional<Machine> m_machine;
+};
+
+ZAVOK_TEST(ApplicationTest)
+#include "application_test.moc"
