@@ -27,11 +27,15 @@ struct Model
 
 // The templates the program carries. Add a line here with each template
 // added to the resources.
-constexpr std::array<Model, 0> kModels{};
+constexpr std::array<Model, 3> kModels{{
+    {Carried::Model, "ModelOpis.xlsx", When::Missing},
+    {Carried::Model, "RapC1.xlsx", When::Missing},
+    {Carried::Model, "RapC2b.xlsx", When::Missing},
+}};
 
 QString resourceOf(Carried kind, const QString& fileName)
 {
-    return (kind == Carried::Document ? QStringLiteral(":/documents/") : QStringLiteral(":/models/")) +
+    return (kind == Carried::Document ? QStringLiteral(":/documents/") : QStringLiteral(":/templates/")) +
            fileName;
 }
 

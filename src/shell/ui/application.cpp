@@ -9,6 +9,10 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/password_dialog.h"
 #include "shell/ui/splash_window.h"
+#include "store/admin_password.h"
+#include "store/ui/admin_dialog.h"
+#include "store/ui/log_view.h"
+#include "transfer/ui/backup_dialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,12 +33,34 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
     m_windows.form5 = std::make_unique<TForm5>();
     m_windows.feedback = std::make_unique<Feedback>();
     m_windows.dataNSel = std::make_unique<TDataNSel>(*m_windows.feedback);
+    m_windows.form4 = std::make_unique<store::ui::TForm4>(*m_windows.feedback, m_state.folders);
+    m_windows.logView = std::make_unique<store::ui::TLogView>(m_db, *m_windows.feedback);
+    m_windows.form21 = std::make_unique<transfer::ui::TForm21>(*m_windows.feedback, m_state.folders);
+    connectWindows();
 
     connect(&m_windows.form1->Timer1(), &QTimer::timeout, this, &ZavokApplication::Timer1Timer);
     connect(m_windows.form3.get(), &TForm3::closed, this, &ZavokApplication::mainWindowClosed);
 }
 
 ZavokApplication::~ZavokApplication() = default;
+
+void ZavokApplication::connectWindows()
+{
+    TForm3& main = *m_windows.form3;
+    store::ui::TForm4& admin = *m_windows.form4;
+    setAdminFieldsLoader([&admin] { admin.LoadAdminFields(QDir::homePath()); });
+    main.setAdminOpener([&admin, &main] {
+        if (admin.OpenAdministration()) {
+            // The server changed: the next start works on it.
+            main.endWithoutQuestions();
+        }
+    });
+    main.setLogViewOpener([this] { m_windows.logView->ShowHistory(); });
+    main.setBackupOpener([this] { return m_windows.form21->RunBackupDialog(); });
+    main.setCouncilNameCheck([this, &admin] { return admin.CheckCouncilName(m_state.readOnlyMode); });
+    main.setPasswordCheck(
+        [this](const QString& typed) { return store::CheckAdminPassword(m_state.settings(), typed); });
+}
 
 void ZavokApplication::start()
 {

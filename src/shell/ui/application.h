@@ -39,6 +39,9 @@ Q_SIGNALS:
     void finished();
 
 private:
+    // Connects the main window's buttons and menu items to the windows
+    // that serve them.
+    void connectWindows();
     void end();
     void mainWindowClosed();
 

@@ -27,8 +27,10 @@ int Feedback::Mesaj(const QString& title, const QString& text, int buttons, int 
         if (!m_answers.isEmpty()) {
             return m_answers.takeFirst();
         }
-        for (const auto& [bit, result] :
-             {std::pair{ButtonDa, ResultDa}, {ButtonNu, ResultNu}, {ButtonOK, ResultOK}, {ButtonRenunt, ResultRenunt}}) {
+        for (const auto& [bit, result] : {std::pair{ButtonDa, ResultDa},
+                                          {ButtonNu, ResultNu},
+                                          {ButtonOK, ResultOK},
+                                          {ButtonRenunt, ResultRenunt}}) {
             if (buttons & bit) {
                 return result;
             }

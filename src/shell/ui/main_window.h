@@ -93,6 +93,9 @@ public:
     // Prepares the window and shows it; closed() is emitted once it has
     // closed and the closing work (year, history, backup) is done.
     void RunMainWindow();
+    // Ends the program after a restore or a change of server: the data under
+    // the program changed, so nothing is asked and nothing saved.
+    void endWithoutQuestions();
     void UnlockMainWindow();
 
 Q_SIGNALS:

@@ -225,12 +225,17 @@ void TForm3::openCarried(bool document, const QString& fileName)
     }
 }
 
+void TForm3::endWithoutQuestions()
+{
+    // Without the working buttons the closing asks nothing.
+    m_MBut1->hide();
+    close();
+}
+
 void TForm3::BackupClick()
 {
     if (m_backup()) {
-        // A restore replaced the data: the program ends, asking nothing.
-        m_MBut1->hide();
-        close();
+        endWithoutQuestions();
     }
 }
 

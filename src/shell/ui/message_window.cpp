@@ -31,11 +31,14 @@ KindLook lookOf(int kind)
 {
     switch (kind) {
     case KindAtentie:
-        return {"Atentie !", QColor(0xB7, 0xB1, 0x8A), QColor(0x38, 0x36, 0x23), QStyle::SP_MessageBoxWarning};
+        return {"Atentie !", QColor(0xB7, 0xB1, 0x8A), QColor(0x38, 0x36, 0x23),
+                QStyle::SP_MessageBoxWarning};
     case KindInformatie:
-        return {"Informatie", QColor(0xE1, 0xDE, 0xFA), QColor(0x00, 0x00, 0xBB), QStyle::SP_MessageBoxInformation};
+        return {"Informatie", QColor(0xE1, 0xDE, 0xFA), QColor(0x00, 0x00, 0xBB),
+                QStyle::SP_MessageBoxInformation};
     case KindConfirmare:
-        return {"Confirmare", QColor(0x81, 0xA2, 0xD3), QColor(0x36, 0x5F, 0x9C), QStyle::SP_MessageBoxQuestion};
+        return {"Confirmare", QColor(0x81, 0xA2, 0xD3), QColor(0x36, 0x5F, 0x9C),
+                QStyle::SP_MessageBoxQuestion};
     default:
         return {"Eroare", QColor(0xFF, 0xD5, 0xD5), QColor(0xFF, 0x00, 0x00), QStyle::SP_MessageBoxCritical};
     }
@@ -140,7 +143,8 @@ void TErori::paintEvent(QPaintEvent* event)
     QDialog::paintEvent(event);
 }
 
-TContor::TContor(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+TContor::TContor(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setFixedSize(360, 70);
     auto* layout = new QVBoxLayout(this);

@@ -2,6 +2,14 @@
 
 #include <memory>
 
+namespace store::ui {
+class TForm4;
+class TLogView;
+} // namespace store::ui
+namespace transfer::ui {
+class TForm21;
+}
+
 namespace shell::ui {
 
 class Feedback;
@@ -23,6 +31,9 @@ struct ProgramWindows
     std::unique_ptr<TForm5> form5;
     std::unique_ptr<Feedback> feedback; // the progress window TContor and the message window TErori
     std::unique_ptr<TDataNSel> dataNSel;
+    std::unique_ptr<store::ui::TForm4> form4;
+    std::unique_ptr<store::ui::TLogView> logView;
+    std::unique_ptr<transfer::ui::TForm21> form21;
 };
 
 } // namespace shell::ui

@@ -78,7 +78,8 @@ private:
     void requestEnd();
 
     shell::ui::Feedback& m_feedback;
-    Folders m_folders;
+    // The program's folders, decided at start after the window was made.
+    const Folders& m_folders;
     FolderChooser m_chooseFolder;
     bool m_endRequested = false;
 

@@ -45,7 +45,8 @@ private:
     std::function<void(int, int)> progressShowing(const QString& text);
 
     shell::ui::Feedback& m_feedback;
-    store::Folders m_folders;
+    // The program's folders, decided at start after the window was made.
+    const store::Folders& m_folders;
     FileChooser m_chooseSave;
     FileChooser m_chooseOpen;
     bool m_restored = false;

@@ -140,16 +140,16 @@ private Q_SLOTS:
         Program& p = *m_program;
         p.logIn();
         for (const char* text :
-             {"Evidenta populatiei", "Totaluri pe capitole", "Listeaza Zavok",
-              "Salvare / Incarcare baza de date", "Copie datele de pe un An pe altul", "Condica de sugestii",
-              "Istoricul modificarii datelor", "Manual de utilizare", "HG 175/2007", "Model Opis"}) {
+             {"Evidenta populatiei", "Totaluri pe capitole", "Listeaza Zavok", "Copie datele de pe un An pe altul",
+              "Condica de sugestii", "Manual de utilizare", "HG 175/2007"}) {
             QAction* item = p.item(text);
             QVERIFY2(item, text);
             QVERIFY2(!item->isEnabled(), text);
         }
         QVERIFY(!p.button("MBut1")->isEnabled());
-        p.main().setLogViewOpener([] {});
+        // The windows that exist are connected.
         QVERIFY(p.item("Istoricul modificarii datelor")->isEnabled());
+        QVERIFY(p.item("Salvare / Incarcare baza de date")->isEnabled());
     }
 
     void readOnlyGating_data()

@@ -79,6 +79,9 @@ struct Program
         QObject::connect(app.get(), &shell::ui::ZavokApplication::finished, [this] { finished = true; });
         feedback().setScripted(true);
         feedback().queueAnswers(answers);
+        // The administration dialog is modal; these tests look at the main
+        // window alone, with a council that has its name.
+        main().setCouncilNameCheck([] { return true; });
         app->Timer1Timer();
     }
 
