@@ -147,6 +147,12 @@ qint64 CreatePosition(dbase::Database& db, const store::SettingsLocation& where,
                       qint64 position, const QString& cancelled, const QString& rol, qint64 page,
                       QString* error)
 {
+    // A position without its chapter records would be damaged data.
+    CommandTransaction tx(db);
+    if (!tx.isActive()) {
+        fail(error, db.lastError());
+        return 0;
+    }
     const qint64 idid = store::NextId(where, QStringLiteral("IDID"), error);
     if (idid == 0) {
         return 0;
@@ -181,6 +187,10 @@ qint64 CreatePosition(dbase::Database& db, const store::SettingsLocation& where,
             db,
             zeroRecord(QStringLiteral("CAP2C"), {QStringLiteral("IDID"), QStringLiteral("RAND")}, {idid, 0}),
             1, rows, error)) {
+        return 0;
+    }
+    if (!tx.commit()) {
+        fail(error, db.lastError());
         return 0;
     }
     return idid;

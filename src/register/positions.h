@@ -20,8 +20,8 @@ QStringList ChapterTables();
 // Inserts a position of volume `idvol`: its Identificare row with a new IDID
 // and the zeroed chapter records of every register year (Cap1 with the head
 // of household's row, Cap2C with rows 1 ... 20 once). The only way positions
-// are created, imports included. Runs inside the caller's transaction when
-// there is one. Returns the new IDID, or 0 with error.
+// are created, imports included. All or nothing: one transaction, or the
+// caller's when there is one. Returns the new IDID, or 0 with error.
 qint64 CreatePosition(dbase::Database& db, const store::SettingsLocation& where, qint64 idvol,
                       qint64 position, const QString& cancelled, const QString& rol, qint64 page,
                       QString* error = nullptr);

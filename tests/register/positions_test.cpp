@@ -76,6 +76,28 @@ private Q_SLOTS:
         QCOMPARE(r.idid(idvol, 4), three);
     }
 
+    void failedAddLeavesNoHalfPosition()
+    {
+        fixture::Register r;
+        const qint64 idvol = r.volume("SAT", 1, 1, {1, 2});
+        const QStringList before = r.snapshot();
+        dbase::Database other;
+        QVERIFY(other.open(r.dir.path()));
+        QVERIFY(other.transaction());
+        QVERIFY(other.exec("UPDATE CAP9 SET N1 = 0"));
+        r.db.setLockTimeout(100);
+        QString error;
+        QCOMPARE(reg::CreatePosition(r.db, r.ctx.where, idvol, 3, "NU", "0", 0, &error), 0);
+        QVERIFY2(!error.isEmpty(), "the failure is told");
+        const reg::Result failed = fixture::answering(
+            [&](const reg::Answers& a) { return reg::AddPosition(r.ctx, idvol, position(1), a); });
+        QCOMPARE(failed.status, Status::Failed);
+        QCOMPARE(failed.notice.title, QString("Adaugare pozitie"));
+        QCOMPARE(r.snapshot(), before);
+        QCOMPARE(reg::OfferedPosition(r.ctx.where), QString());
+        QVERIFY(other.rollback());
+    }
+
     void dialogChecks_data()
     {
         QTest::addColumn<reg::PositionFields>("fields");
