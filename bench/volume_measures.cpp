@@ -19,9 +19,10 @@ constexpr int Samples = 5;
 void runVolumeMeasures(dbase::Database& ours, const RegisterGenerator& generator, const QString& scratch)
 {
     QDir().mkpath(scratch);
-    reg::Context ctx{ours, {ours.folder(), scratch}, QStringLiteral("bench")};
-    const reg::Answers answers =
-        reg::Answers().give(reg::Status::AskDeleteVolume, true).give(reg::Status::AskDeleteVolumeAgain, true);
+    reg::CommandContext ctx{ours, {ours.folder(), scratch}, QStringLiteral("bench")};
+    const reg::Answers answers = reg::Answers()
+                                     .give(reg::CommandStatus::AskDeleteVolume, true)
+                                     .give(reg::CommandStatus::AskDeleteVolumeAgain, true);
 
     // Full volumes still whole after the earlier measures; the first
     // deletion warms the engine's indexes and is not counted.
@@ -46,7 +47,7 @@ void runVolumeMeasures(dbase::Database& ours, const RegisterGenerator& generator
     for (qsizetype i = 0; i < volumes.size(); ++i) {
         QElapsedTimer timer;
         timer.start();
-        const reg::Result result = reg::DeleteVolume(ctx, volumes.at(i), answers);
+        const reg::CommandResult result = reg::DeleteVolume(ctx, volumes.at(i), answers);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         if (!result.done()) {
             std::printf("B10 delete-volume: failed; %s\n", qPrintable(result.notice.text));

@@ -25,40 +25,40 @@ Notice Notice::message(const QString& title, const QString& text, int buttons, i
     return notice;
 }
 
-bool Result::isQuestion() const
+bool CommandResult::isQuestion() const
 {
     switch (status) {
-    case Status::AskFirstPositionNotOne:
-    case Status::AskInsertAtOccupied:
-    case Status::AskDeleteVolume:
-    case Status::AskDeleteVolumeAgain:
-    case Status::AskDeletePosition:
-    case Status::AskRenumberFollowing:
-    case Status::AskRenumberLocality:
+    case CommandStatus::AskFirstPositionNotOne:
+    case CommandStatus::AskInsertAtOccupied:
+    case CommandStatus::AskDeleteVolume:
+    case CommandStatus::AskDeleteVolumeAgain:
+    case CommandStatus::AskDeletePosition:
+    case CommandStatus::AskRenumberFollowing:
+    case CommandStatus::AskRenumberLocality:
         return true;
     default:
         return false;
     }
 }
 
-Result refuse(Status status, const Notice& notice)
+CommandResult refuse(CommandStatus status, const Notice& notice)
 {
-    Result result;
+    CommandResult result;
     result.status = status;
     result.notice = notice;
     return result;
 }
 
-Result failure(const QString& title, const QString& error)
+CommandResult failure(const QString& title, const QString& error)
 {
-    return refuse(Status::Failed,
+    return refuse(CommandStatus::Failed,
                   Notice::message(
                       title,
                       QStringLiteral("Operatia nu s-a putut face:\r%1\rDatele au ramas cum erau.").arg(error),
                       ButtonOK, KindEroare));
 }
 
-Answers& Answers::give(Status question, bool yes)
+Answers& Answers::give(CommandStatus question, bool yes)
 {
     m_answers.insert(int(question), yes);
     return *this;

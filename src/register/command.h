@@ -25,7 +25,7 @@ public:
 
 // What a register command works on: the data folder's tables, its settings
 // and who is working (for the change history).
-struct Context
+struct CommandContext
 {
     dbase::Database& db;
     store::SettingsLocation where;
@@ -43,7 +43,7 @@ struct VolumeKey
 
 // How a command ended. Questions are asked by the window, which then calls
 // the command again with the answer in Answers.
-enum class Status
+enum class CommandStatus
 {
     Done,
     Cancelled, // answered Nu: nothing written, a dialog stays open
@@ -118,30 +118,30 @@ struct Notice
     static Notice message(const QString& title, const QString& text, int buttons, int kind);
 };
 
-struct Result
+struct CommandResult
 {
-    Status status = Status::Done;
+    CommandStatus status = CommandStatus::Done;
     Notice notice;
     qint64 idid = 0;  // the position to show afterwards (a new or moved one)
     qint64 idvol = 0; // a new volume
     VolumeKey show;   // the volume to select afterwards
     QString file;     // a report written
 
-    bool done() const { return status == Status::Done; }
+    bool done() const { return status == CommandStatus::Done; }
     bool isQuestion() const;
 };
 
-Result refuse(Status status, const Notice& notice);
+CommandResult refuse(CommandStatus status, const Notice& notice);
 // An engine or settings failure: nothing was written, the message says what.
-Result failure(const QString& title, const QString& error);
+CommandResult failure(const QString& title, const QString& error);
 
 // The answers given to a command's questions so far.
 class Answers
 {
 public:
-    Answers& give(Status question, bool yes);
-    bool given(Status question) const { return m_answers.contains(int(question)); }
-    bool yes(Status question) const { return m_answers.value(int(question), false); }
+    Answers& give(CommandStatus question, bool yes);
+    bool given(CommandStatus question) const { return m_answers.contains(int(question)); }
+    bool yes(CommandStatus question) const { return m_answers.value(int(question), false); }
 
 private:
     QHash<int, bool> m_answers;

@@ -12,8 +12,8 @@ const QString kTitle = QStringLiteral("Verificare Pozitie");
 
 } // namespace
 
-Result CheckPositionFields(dbase::Database& db, PositionFields* fields, qint64 ownIdid, qint64 addingTo,
-                           const Answers& answers, PositionTarget* target)
+CommandResult CheckPositionFields(dbase::Database& db, PositionFields* fields, qint64 ownIdid,
+                                  qint64 addingTo, const Answers& answers, PositionTarget* target)
 {
     *target = {};
     fields->rol = shell::CleanText(fields->rol);
@@ -27,16 +27,18 @@ Result CheckPositionFields(dbase::Database& db, PositionFields* fields, qint64 o
     const qint64 excluded = ownIdid != 0 ? ownIdid : -1;
 
     if (fields->locality.isEmpty()) {
-        return refuse(Status::NoLocality, Notice::message(kTitle, QStringLiteral("Nu ati ales Localitatea!!"),
-                                                          ButtonOK, KindEroare));
+        return refuse(
+            CommandStatus::NoLocality,
+            Notice::message(kTitle, QStringLiteral("Nu ati ales Localitatea!!"), ButtonOK, KindEroare));
     }
     if (fields->volume == 0) {
-        return refuse(Status::NoVolume,
+        return refuse(CommandStatus::NoVolume,
                       Notice::message(kTitle, QStringLiteral("Nu ati ales Volumul!!"), ButtonOK, KindEroare));
     }
     if (fields->position < 1) {
-        return refuse(Status::NoPosition, Notice::balloon(QStringLiteral("PozitiaE"),
-                                                          QStringLiteral("Nu ati scris nicio pozitie!")));
+        return refuse(
+            CommandStatus::NoPosition,
+            Notice::balloon(QStringLiteral("PozitiaE"), QStringLiteral("Nu ati scris nicio pozitie!")));
     }
 
     if (fields->rol != QLatin1String("0")) {
@@ -50,7 +52,7 @@ Result CheckPositionFields(dbase::Database& db, PositionFields* fields, qint64 o
         }
         if (same.next()) {
             return refuse(
-                Status::RolExists,
+                CommandStatus::RolExists,
                 Notice::balloon(QStringLiteral("ROLE"),
                                 QStringLiteral("ROLUL %1 exista in %2 la Volumul %3\r pozitia %4 TIP %5!")
                                     .arg(fields->rol, fields->locality, same.value(2).toString(),
@@ -74,7 +76,7 @@ Result CheckPositionFields(dbase::Database& db, PositionFields* fields, qint64 o
             if (!volume.lastError().isEmpty()) {
                 return failure(kTitle, volume.lastError());
             }
-            return refuse(Status::TargetVolumeMissing,
+            return refuse(CommandStatus::TargetVolumeMissing,
                           Notice::balloon(QStringLiteral("VolumC"),
                                           QStringLiteral("Volumul %1 loc.%2 TIP %3 nu exista!")
                                               .arg(QString::number(fields->volume), fields->locality,
@@ -90,17 +92,17 @@ Result CheckPositionFields(dbase::Database& db, PositionFields* fields, qint64 o
         return failure(kTitle, taken.lastError());
     }
     if (taken.value(0).toLongLong() > 0) {
-        if (!answers.given(Status::AskInsertAtOccupied)) {
+        if (!answers.given(CommandStatus::AskInsertAtOccupied)) {
             return refuse(
-                Status::AskInsertAtOccupied,
+                CommandStatus::AskInsertAtOccupied,
                 Notice::message(QStringLiteral("Verificare pozitie"),
                                 QStringLiteral("Pozitia %1 exista deja!\rDoriti sa inseram pozitia in "
                                                "acel loc ?")
                                     .arg(fields->position),
                                 ButtonDa | ButtonNu, KindAtentie));
         }
-        if (!answers.yes(Status::AskInsertAtOccupied)) {
-            return refuse(Status::Cancelled, {});
+        if (!answers.yes(CommandStatus::AskInsertAtOccupied)) {
+            return refuse(CommandStatus::Cancelled, {});
         }
         target->insertAtOccupied = true;
     }

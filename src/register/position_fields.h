@@ -34,7 +34,7 @@ struct PositionTarget
 // being modified (0 when adding). When adding, `addingTo` is the current
 // volume and the target; when modifying (0) the target is the volume named
 // by locality, type and volume.
-Result CheckPositionFields(dbase::Database& db, PositionFields* fields, qint64 ownIdid, qint64 addingTo,
-                           const Answers& answers, PositionTarget* target);
+CommandResult CheckPositionFields(dbase::Database& db, PositionFields* fields, qint64 ownIdid,
+                                  qint64 addingTo, const Answers& answers, PositionTarget* target);
 
 } // namespace reg

@@ -201,7 +201,8 @@ QString OfferedPosition(const store::SettingsLocation& where)
     return store::ReadMachineSetting(where, kLastPosition);
 }
 
-Result AddPosition(const Context& ctx, qint64 idvol, PositionFields fields, const Answers& answers)
+CommandResult AddPosition(const CommandContext& ctx, qint64 idvol, PositionFields fields,
+                          const Answers& answers)
 {
     const QString title = QStringLiteral("Adaugare pozitie");
     VolumeRow volume;
@@ -211,7 +212,7 @@ Result AddPosition(const Context& ctx, qint64 idvol, PositionFields fields, cons
             return failure(title, error);
         }
         return refuse(
-            Status::NoVolumeSelected,
+            CommandStatus::NoVolumeSelected,
             Notice::balloon(QStringLiteral("AddVolB"), QStringLiteral("Adaugati mai intai un volum!")));
     }
     // The dialog shows the current volume and keeps it.
@@ -219,7 +220,7 @@ Result AddPosition(const Context& ctx, qint64 idvol, PositionFields fields, cons
     fields.type = volume.type;
     fields.volume = volume.volume;
     PositionTarget target;
-    Result checked = CheckPositionFields(ctx.db, &fields, 0, idvol, answers, &target);
+    CommandResult checked = CheckPositionFields(ctx.db, &fields, 0, idvol, answers, &target);
     if (!checked.done()) {
         return checked;
     }
@@ -243,13 +244,14 @@ Result AddPosition(const Context& ctx, qint64 idvol, PositionFields fields, cons
     }
     // Offered next time; losing it costs the clerk only a number to type.
     store::WriteMachineSetting(ctx.where, kLastPosition, QString::number(fields.position + 1));
-    Result result;
+    CommandResult result;
     result.idid = idid;
     result.show = {volume.locality, volume.type, volume.volume};
     return result;
 }
 
-Result ModifyPosition(const Context& ctx, qint64 idid, PositionFields fields, const Answers& answers)
+CommandResult ModifyPosition(const CommandContext& ctx, qint64 idid, PositionFields fields,
+                             const Answers& answers)
 {
     const QString title = QStringLiteral("Modificare pozitie");
     PositionRow row;
@@ -258,11 +260,11 @@ Result ModifyPosition(const Context& ctx, qint64 idid, PositionFields fields, co
         if (!error.isEmpty()) {
             return failure(title, error);
         }
-        return refuse(Status::NoPositionSelected,
+        return refuse(CommandStatus::NoPositionSelected,
                       Notice::balloon(kGrid, QStringLiteral("Alegeti mai intai o pozitie!")));
     }
     PositionTarget target;
-    Result checked = CheckPositionFields(ctx.db, &fields, idid, 0, answers, &target);
+    CommandResult checked = CheckPositionFields(ctx.db, &fields, idid, 0, answers, &target);
     if (!checked.done()) {
         return checked;
     }
@@ -295,13 +297,13 @@ Result ModifyPosition(const Context& ctx, qint64 idid, PositionFields fields, co
     if (!tx.commit()) {
         return failure(title, ctx.db.lastError());
     }
-    Result result;
+    CommandResult result;
     result.idid = idid;
     result.show = {fields.locality, fields.type, fields.volume};
     return result;
 }
 
-Result DeletePosition(const Context& ctx, qint64 idid, const Answers& answers)
+CommandResult DeletePosition(const CommandContext& ctx, qint64 idid, const Answers& answers)
 {
     const QString title = QStringLiteral("Stergere pozitie");
     PositionRow row;
@@ -312,7 +314,8 @@ Result DeletePosition(const Context& ctx, qint64 idid, const Answers& answers)
         if (!error.isEmpty()) {
             return failure(title, error);
         }
-        return refuse(Status::NothingToDelete, Notice::balloon(kGrid, QStringLiteral("Nu aveti ce sterge!")));
+        return refuse(CommandStatus::NothingToDelete,
+                      Notice::balloon(kGrid, QStringLiteral("Nu aveti ce sterge!")));
     }
     if (!listedPositions(ctx.db, row.idvol, &listed, &error)) {
         return failure(title, error);
@@ -323,24 +326,24 @@ Result DeletePosition(const Context& ctx, qint64 idid, const Answers& answers)
     if (!ReadVolume(ctx.db, row.idvol, &volume, &error) && !error.isEmpty()) {
         return failure(title, error);
     }
-    if (!answers.given(Status::AskDeletePosition)) {
-        return refuse(Status::AskDeletePosition,
+    if (!answers.given(CommandStatus::AskDeletePosition)) {
+        return refuse(CommandStatus::AskDeletePosition,
                       Notice::message(title,
                                       QStringLiteral("Doriti sa stergeti Pozitia %1 din Volumul %2 loc.%3 ??")
                                           .arg(QString::number(row.position), QString::number(volume.volume),
                                                volume.locality),
                                       ButtonDa | ButtonNu, KindConfirmare));
     }
-    if (!answers.yes(Status::AskDeletePosition)) {
-        return refuse(Status::Cancelled, {});
+    if (!answers.yes(CommandStatus::AskDeletePosition)) {
+        return refuse(CommandStatus::Cancelled, {});
     }
-    if (!answers.given(Status::AskRenumberFollowing)) {
-        return refuse(Status::AskRenumberFollowing,
+    if (!answers.given(CommandStatus::AskRenumberFollowing)) {
+        return refuse(CommandStatus::AskRenumberFollowing,
                       Notice::message(title,
                                       QStringLiteral("Dupa stergere, renumerotam pozitiile urmatoare?"),
                                       ButtonDa | ButtonNu, KindConfirmare));
     }
-    const bool renumber = answers.yes(Status::AskRenumberFollowing);
+    const bool renumber = answers.yes(CommandStatus::AskRenumberFollowing);
 
     const qsizetype at = listed.indexOf(idid);
     const qint64 shown = at + 1 < listed.size() ? listed.at(at + 1) : listed.at(at - 1);
@@ -371,7 +374,7 @@ Result DeletePosition(const Context& ctx, qint64 idid, const Answers& answers)
     if (!tx.commit()) {
         return failure(title, ctx.db.lastError());
     }
-    Result result;
+    CommandResult result;
     result.idid = shown;
     result.show = {volume.locality, volume.type, volume.volume};
     return result;

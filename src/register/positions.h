@@ -34,18 +34,20 @@ QString OfferedPosition(const store::SettingsLocation& where);
 // selected). Refusals and the question about an occupied number come back
 // as the dialog's checks give them. Done: ULTIMAPOZ is the new number + 1 and
 // `idid` the new position.
-Result AddPosition(const Context& ctx, qint64 idvol, PositionFields fields, const Answers& answers = {});
+CommandResult AddPosition(const CommandContext& ctx, qint64 idvol, PositionFields fields,
+                          const Answers& answers = {});
 
 // "Modifica &pozitie": ROL, number, page, cancelled flag, and the volume it
 // belongs to. A volume emptied by the move is deleted. Done: `idid` is the
 // position and `show` the volume to select.
-Result ModifyPosition(const Context& ctx, qint64 idid, PositionFields fields, const Answers& answers = {});
+CommandResult ModifyPosition(const CommandContext& ctx, qint64 idid, PositionFields fields,
+                             const Answers& answers = {});
 
 // "Sterge po&zitie" (`idid` 0 when the list is empty). The only position of
 // a volume is deleted as "&Sterge Volum" deletes its volume, with that
 // command's questions. Asks AskDeletePosition, then AskRenumberFollowing
 // (either answer deletes; Da closes the gap). Done: `idid` is the position
 // to show afterwards, the following one or else the preceding one.
-Result DeletePosition(const Context& ctx, qint64 idid, const Answers& answers = {});
+CommandResult DeletePosition(const CommandContext& ctx, qint64 idid, const Answers& answers = {});
 
 } // namespace reg

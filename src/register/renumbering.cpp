@@ -21,19 +21,19 @@ struct Volume
 
 } // namespace
 
-Result Renumber(const Context& ctx, const VolumeKey& from, const Answers& answers)
+CommandResult Renumber(const CommandContext& ctx, const VolumeKey& from, const Answers& answers)
 {
-    if (!answers.given(Status::AskRenumberLocality)) {
+    if (!answers.given(CommandStatus::AskRenumberLocality)) {
         return refuse(
-            Status::AskRenumberLocality,
+            CommandStatus::AskRenumberLocality,
             Notice::message(kTitle,
                             QStringLiteral("Doriti sa renumerotati localitatea %1 TIP %2\rincepand cu "
                                            "volumul %3?")
                                 .arg(from.locality, QString::number(from.type), QString::number(from.volume)),
                             ButtonDa | ButtonNu, KindAtentie));
     }
-    if (!answers.yes(Status::AskRenumberLocality)) {
-        return refuse(Status::Cancelled, {});
+    if (!answers.yes(CommandStatus::AskRenumberLocality)) {
+        return refuse(CommandStatus::Cancelled, {});
     }
     const QVariant listed = ctx.db.scalar(QStringLiteral("SELECT COUNT(*) FROM IDENTIFICARE I, VOLUME V "
                                                          "WHERE V.IDVOL = I.IDVOL AND V.LOCALIT = ? "
@@ -44,7 +44,7 @@ Result Renumber(const Context& ctx, const VolumeKey& from, const Answers& answer
     }
     if (listed.toLongLong() == 0) {
         return refuse(
-            Status::NothingToRenumber,
+            CommandStatus::NothingToRenumber,
             Notice::message(kTitle, QStringLiteral("Nu aveti ce renumerota!"), ButtonOK, KindEroare));
     }
 
@@ -120,7 +120,7 @@ Result Renumber(const Context& ctx, const VolumeKey& from, const Answers& answer
     if (!tx.commit()) {
         return failure(kTitle, ctx.db.lastError());
     }
-    Result result;
+    CommandResult result;
     result.show = from;
     result.notice =
         Notice::message(kTitle, QStringLiteral("Renumerotarea s-a facut cu bine!"), ButtonOK, KindInformatie);

@@ -10,6 +10,6 @@ namespace reg {
 // whatever remains, past its size), and volumes left without positions are
 // deleted. Asks AskRenumberLocality first. Done: the notice says
 // "Renumerotarea s-a facut cu bine!".
-Result Renumber(const Context& ctx, const VolumeKey& from, const Answers& answers = {});
+CommandResult Renumber(const CommandContext& ctx, const VolumeKey& from, const Answers& answers = {});
 
 } // namespace reg

@@ -27,40 +27,42 @@ bool ReadLocalityCodes(dbase::Database& db, LocalityCodes* codes, QString* error
     return query.lastError().isEmpty();
 }
 
-Result CheckVolumeFields(dbase::Database& db, VolumeFields* fields, qint64 ownIdvol, const Answers& answers)
+CommandResult CheckVolumeFields(dbase::Database& db, VolumeFields* fields, qint64 ownIdvol,
+                                const Answers& answers)
 {
     fields->locality = shell::CleanText(fields->locality);
     fields->siruta = shell::CleanText(fields->siruta);
 
     if (fields->volume < 1) {
-        return refuse(Status::NoVolumeNumber, Notice::balloon(QStringLiteral("VolumE"),
-                                                              QStringLiteral("Lipseste numarul volumului!")));
+        return refuse(
+            CommandStatus::NoVolumeNumber,
+            Notice::balloon(QStringLiteral("VolumE"), QStringLiteral("Lipseste numarul volumului!")));
     }
     if (fields->positions < 1) {
         return refuse(
-            Status::NoPositionCount,
+            CommandStatus::NoPositionCount,
             Notice::balloon(QStringLiteral("NrFileE"), QStringLiteral("Lipseste numarul de pozitii!")));
     }
     if (fields->firstPosition < 1) {
         return refuse(
-            Status::NoFirstPosition,
+            CommandStatus::NoFirstPosition,
             Notice::balloon(QStringLiteral("PozStartE"), QStringLiteral("Lipseste numarul primei pozitii!")));
     }
     if (fields->firstPosition > 1) {
-        if (!answers.given(Status::AskFirstPositionNotOne)) {
+        if (!answers.given(CommandStatus::AskFirstPositionNotOne)) {
             return refuse(
-                Status::AskFirstPositionNotOne,
+                CommandStatus::AskFirstPositionNotOne,
                 Notice::message(QStringLiteral("Memorare Volum"),
                                 QStringLiteral("Dupa lege, volumul se numeroteaza incepand cu pozitia "
                                                "001.\rContinuam asa cum ati ales?"),
                                 ButtonDa | ButtonNu, KindAtentie));
         }
-        if (!answers.yes(Status::AskFirstPositionNotOne)) {
-            return refuse(Status::Cancelled, {});
+        if (!answers.yes(CommandStatus::AskFirstPositionNotOne)) {
+            return refuse(CommandStatus::Cancelled, {});
         }
     }
     if (fields->locality.size() < 2) {
-        return refuse(Status::LocalityIncomplete,
+        return refuse(CommandStatus::LocalityIncomplete,
                       Notice::balloon(QStringLiteral("LocalitC"),
                                       QStringLiteral("Numele localitatii este incomplet!")));
     }
@@ -77,7 +79,7 @@ Result CheckVolumeFields(dbase::Database& db, VolumeFields* fields, qint64 ownId
         return failure(QStringLiteral("Memorare Volum"), same.lastError());
     }
     if (same.value(0).toLongLong() > 0) {
-        return refuse(Status::VolumeExists,
+        return refuse(CommandStatus::VolumeExists,
                       Notice::balloon(QStringLiteral("VolumE"), QStringLiteral("Volumul exista deja !!")));
     }
     return {};

@@ -34,6 +34,7 @@ bool ReadLocalityCodes(dbase::Database& db, LocalityCodes* codes, QString* error
 // then refuses with the balloon of the first field at fault or asks about a
 // first position above 1. `ownIdvol` is the volume being modified (0 when
 // adding), which may keep its own number.
-Result CheckVolumeFields(dbase::Database& db, VolumeFields* fields, qint64 ownIdvol, const Answers& answers);
+CommandResult CheckVolumeFields(dbase::Database& db, VolumeFields* fields, qint64 ownIdvol,
+                                const Answers& answers);
 
 } // namespace reg

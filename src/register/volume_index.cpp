@@ -69,8 +69,8 @@ private:
 
 } // namespace
 
-Result WriteVolumeIndex(dbase::Database& db, const IndexPlaces& places, const VolumeKey& volume,
-                        IndexOrder order, const std::function<void(const QString&)>& open)
+CommandResult WriteVolumeIndex(dbase::Database& db, const IndexPlaces& places, const VolumeKey& volume,
+                               IndexOrder order, const std::function<void(const QString&)>& open)
 {
     const QVariantList key{volume.locality, volume.type, volume.volume};
     const QVariant listed = db.scalar(QStringLiteral("SELECT COUNT(*) FROM IDENTIFICARE I, VOLUME V "
@@ -81,7 +81,7 @@ Result WriteVolumeIndex(dbase::Database& db, const IndexPlaces& places, const Vo
         return failure(kTitle, db.lastError());
     }
     if (listed.toLongLong() == 0) {
-        return refuse(Status::NothingToExport,
+        return refuse(CommandStatus::NothingToExport,
                       Notice::balloon(QStringLiteral("SMDBGrid3"), QStringLiteral("Nu aveti ce exporta!")));
     }
 
@@ -104,7 +104,7 @@ Result WriteVolumeIndex(dbase::Database& db, const IndexPlaces& places, const Vo
         !rows.exec() || !report.FillFromDataset(rows, &error) || !report.FinishReport(true, &error)) {
         return failure(kTitle, error.isEmpty() ? rows.lastError() : error);
     }
-    Result result;
+    CommandResult result;
     result.file = report.lastReportPath();
     return result;
 }

@@ -28,7 +28,7 @@ struct IndexPlaces
 // names are cut to 40 characters and the addresses to 60, and the rows
 // sorted on the cut names. The saved workbook goes to `open`. Done: `file`
 // is the workbook.
-Result WriteVolumeIndex(dbase::Database& db, const IndexPlaces& places, const VolumeKey& volume,
-                        IndexOrder order, const std::function<void(const QString&)>& open);
+CommandResult WriteVolumeIndex(dbase::Database& db, const IndexPlaces& places, const VolumeKey& volume,
+                               IndexOrder order, const std::function<void(const QString&)>& open);
 
 } // namespace reg

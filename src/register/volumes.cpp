@@ -96,7 +96,7 @@ qint64 InsertVolumeRow(dbase::Database& db, const store::SettingsLocation& where
     return idvol;
 }
 
-bool CreateVolume(const Context& ctx, qint64 positions, qint64 firstPosition, qint64 volume,
+bool CreateVolume(const CommandContext& ctx, qint64 positions, qint64 firstPosition, qint64 volume,
                   const QString& siruta, int type, const QString& locality, CreatedVolume* created,
                   QString* error)
 {
@@ -132,10 +132,10 @@ bool CreateVolume(const Context& ctx, qint64 positions, qint64 firstPosition, qi
     return true;
 }
 
-Result AddVolume(const Context& ctx, VolumeFields fields, const Answers& answers)
+CommandResult AddVolume(const CommandContext& ctx, VolumeFields fields, const Answers& answers)
 {
     const QString title = QStringLiteral("Adaugare volum");
-    Result checked = CheckVolumeFields(ctx.db, &fields, 0, answers);
+    CommandResult checked = CheckVolumeFields(ctx.db, &fields, 0, answers);
     if (!checked.done()) {
         return checked;
     }
@@ -159,7 +159,7 @@ Result AddVolume(const Context& ctx, VolumeFields fields, const Answers& answers
     if (!tx.commit()) {
         return failure(title, ctx.db.lastError());
     }
-    Result result;
+    CommandResult result;
     result.idvol = created.idvol;
     result.idid = created.idid;
     result.show = {fields.locality, fields.type, fields.volume};
@@ -168,7 +168,8 @@ Result AddVolume(const Context& ctx, VolumeFields fields, const Answers& answers
     return result;
 }
 
-Result ModifyVolume(const Context& ctx, qint64 idvol, VolumeFields fields, const Answers& answers)
+CommandResult ModifyVolume(const CommandContext& ctx, qint64 idvol, VolumeFields fields,
+                           const Answers& answers)
 {
     const QString title = QStringLiteral("Modificare Volum");
     VolumeRow old;
@@ -177,10 +178,10 @@ Result ModifyVolume(const Context& ctx, qint64 idvol, VolumeFields fields, const
         if (!error.isEmpty()) {
             return failure(title, error);
         }
-        return refuse(Status::NothingToModify,
+        return refuse(CommandStatus::NothingToModify,
                       Notice::balloon(kGrid, QStringLiteral("Nu aveti ce modifica!")));
     }
-    Result checked = CheckVolumeFields(ctx.db, &fields, idvol, answers);
+    CommandResult checked = CheckVolumeFields(ctx.db, &fields, idvol, answers);
     if (!checked.done()) {
         return checked;
     }
@@ -244,12 +245,12 @@ Result ModifyVolume(const Context& ctx, qint64 idvol, VolumeFields fields, const
     if (!tx.commit()) {
         return failure(title, ctx.db.lastError());
     }
-    Result result;
+    CommandResult result;
     result.show = {fields.locality, fields.type, fields.volume};
     return result;
 }
 
-Result DeleteVolume(const Context& ctx, qint64 idvol, const Answers& answers)
+CommandResult DeleteVolume(const CommandContext& ctx, qint64 idvol, const Answers& answers)
 {
     const QString title = QStringLiteral("Stergere volum");
     VolumeRow volume;
@@ -258,26 +259,27 @@ Result DeleteVolume(const Context& ctx, qint64 idvol, const Answers& answers)
         if (!error.isEmpty()) {
             return failure(title, error);
         }
-        return refuse(Status::NothingToDelete, Notice::balloon(kGrid, QStringLiteral("Nu aveti ce sterge!")));
+        return refuse(CommandStatus::NothingToDelete,
+                      Notice::balloon(kGrid, QStringLiteral("Nu aveti ce sterge!")));
     }
-    if (!answers.given(Status::AskDeleteVolume)) {
-        return refuse(Status::AskDeleteVolume,
+    if (!answers.given(CommandStatus::AskDeleteVolume)) {
+        return refuse(CommandStatus::AskDeleteVolume,
                       Notice::message(title,
                                       QStringLiteral("Doriti sa stergeti Volumul %1 din %2 ??")
                                           .arg(QString::number(volume.volume), volume.locality),
                                       ButtonDa | ButtonNu, KindAtentie));
     }
-    if (!answers.yes(Status::AskDeleteVolume)) {
-        return refuse(Status::Cancelled, {});
+    if (!answers.yes(CommandStatus::AskDeleteVolume)) {
+        return refuse(CommandStatus::Cancelled, {});
     }
-    if (!answers.given(Status::AskDeleteVolumeAgain)) {
-        return refuse(Status::AskDeleteVolumeAgain,
+    if (!answers.given(CommandStatus::AskDeleteVolumeAgain)) {
+        return refuse(CommandStatus::AskDeleteVolumeAgain,
                       Notice::message(
                           title, QStringLiteral("ATENTIE !\rIl stergem de tot de tot !!\rSigur continuam ?"),
                           ButtonDa | ButtonNu, KindAtentie));
     }
-    if (!answers.yes(Status::AskDeleteVolumeAgain)) {
-        return refuse(Status::Cancelled, {});
+    if (!answers.yes(CommandStatus::AskDeleteVolumeAgain)) {
+        return refuse(CommandStatus::Cancelled, {});
     }
 
     const QStringList chapters = ChapterTables();

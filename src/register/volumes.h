@@ -43,24 +43,25 @@ struct CreatedVolume
 // A volume with its first position (number = first position, not cancelled,
 // ROL "0", page 0) and the history line "Adaugare volum ...". One
 // transaction, or the caller's. False with error when anything failed.
-bool CreateVolume(const Context& ctx, qint64 positions, qint64 firstPosition, qint64 volume,
+bool CreateVolume(const CommandContext& ctx, qint64 positions, qint64 firstPosition, qint64 volume,
                   const QString& siruta, int type, const QString& locality, CreatedVolume* created,
                   QString* error = nullptr);
 
 // "&Adauga Volum": the dialog's checks, CreateVolume, and the SIRUTA given to
 // every volume of the locality. Done: `show` is the new volume and the
 // notice says "Volumul a fost adaugat cu succes!".
-Result AddVolume(const Context& ctx, VolumeFields fields, const Answers& answers = {});
+CommandResult AddVolume(const CommandContext& ctx, VolumeFields fields, const Answers& answers = {});
 
 // "&Modifica Volum" of volume `idvol` (0 when the list is empty). With
 // `renumber` the positions are numbered anew from the first position, in
 // their order; else a changed first position moves them all by the same
 // amount. Done: `show` is the volume as it is now.
-Result ModifyVolume(const Context& ctx, qint64 idvol, VolumeFields fields, const Answers& answers = {});
+CommandResult ModifyVolume(const CommandContext& ctx, qint64 idvol, VolumeFields fields,
+                           const Answers& answers = {});
 
 // "&Sterge Volum" (`idvol` 0 when the list is empty): after AskDeleteVolume
 // and AskDeleteVolumeAgain, the volume, its positions and all their chapter
 // rows.
-Result DeleteVolume(const Context& ctx, qint64 idvol, const Answers& answers = {});
+CommandResult DeleteVolume(const CommandContext& ctx, qint64 idvol, const Answers& answers = {});
 
 } // namespace reg

@@ -3,7 +3,7 @@
 #include "test_registry.h"
 #include "volumes_fixture.h"
 
-using reg::Status;
+using reg::CommandStatus;
 
 Q_DECLARE_METATYPE(reg::PositionFields)
 
@@ -36,8 +36,8 @@ private Q_SLOTS:
         QCOMPARE(reg::OfferedPosition(r.ctx.where), QString());
         reg::PositionFields f = position(4, "  r 12 ");
         f.cancelled = "DA";
-        const reg::Result done = reg::AddPosition(r.ctx, idvol, f);
-        QCOMPARE(done.status, Status::Done);
+        const reg::CommandResult done = reg::AddPosition(r.ctx, idvol, f);
+        QCOMPARE(done.status, CommandStatus::Done);
         QCOMPARE(fixture::rows(r.db, "SELECT IDVOL, POZ, PAG, ROL, ANULAT FROM IDENTIFICARE WHERE IDID = ?",
                                {done.idid}),
                  QStringList{QString("%1|4|12|r 12|DA").arg(idvol)});
@@ -46,8 +46,8 @@ private Q_SLOTS:
         QCOMPARE(reg::OfferedPosition(r.ctx.where), QString("5"));
         // Adding a position writes no history line.
         QCOMPARE(r.logLines().size(), 1);
-        const reg::Result none = reg::AddPosition(r.ctx, 0, position(5));
-        QCOMPARE(none.status, Status::NoVolumeSelected);
+        const reg::CommandResult none = reg::AddPosition(r.ctx, 0, position(5));
+        QCOMPARE(none.status, CommandStatus::NoVolumeSelected);
         QCOMPARE(none.notice.control, QString("AddVolB"));
         QCOMPARE(none.notice.text, QString("Adaugati mai intai un volum!"));
     }
@@ -60,16 +60,16 @@ private Q_SLOTS:
         const qint64 three = r.idid(idvol, 3);
         const QStringList before = r.snapshot();
         QStringList asked;
-        const reg::Result no = fixture::answering(
+        const reg::CommandResult no = fixture::answering(
             [&](const reg::Answers& a) { return reg::AddPosition(r.ctx, idvol, position(2), a); }, {false},
             &asked);
-        QCOMPARE(no.status, Status::Cancelled);
+        QCOMPARE(no.status, CommandStatus::Cancelled);
         QCOMPARE(asked, QStringList{"Pozitia 2 exista deja!\rDoriti sa inseram pozitia in acel loc ?"});
         QCOMPARE(r.snapshot(), before);
 
-        const reg::Result done = fixture::answering(
+        const reg::CommandResult done = fixture::answering(
             [&](const reg::Answers& a) { return reg::AddPosition(r.ctx, idvol, position(2), a); });
-        QCOMPARE(done.status, Status::Done);
+        QCOMPARE(done.status, CommandStatus::Done);
         QCOMPARE(r.positions(idvol), QStringList({"1", "2", "3", "4"}));
         QCOMPARE(r.idid(idvol, 2), done.idid);
         QCOMPARE(r.idid(idvol, 3), two);
@@ -89,9 +89,9 @@ private Q_SLOTS:
         QString error;
         QCOMPARE(reg::CreatePosition(r.db, r.ctx.where, idvol, 3, "NU", "0", 0, &error), 0);
         QVERIFY2(!error.isEmpty(), "the failure is told");
-        const reg::Result failed = fixture::answering(
+        const reg::CommandResult failed = fixture::answering(
             [&](const reg::Answers& a) { return reg::AddPosition(r.ctx, idvol, position(1), a); });
-        QCOMPARE(failed.status, Status::Failed);
+        QCOMPARE(failed.status, CommandStatus::Failed);
         QCOMPARE(failed.notice.title, QString("Adaugare pozitie"));
         QCOMPARE(r.snapshot(), before);
         QCOMPARE(reg::OfferedPosition(r.ctx.where), QString());
@@ -101,29 +101,30 @@ private Q_SLOTS:
     void dialogChecks_data()
     {
         QTest::addColumn<reg::PositionFields>("fields");
-        QTest::addColumn<Status>("status");
+        QTest::addColumn<CommandStatus>("status");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no locality") << position(5, "0", " ") << Status::NoLocality
+        QTest::newRow("no locality") << position(5, "0", " ") << CommandStatus::NoLocality
                                      << "Nu ati ales Localitatea!!";
-        QTest::newRow("no volume") << position(5, "0", "SAT", 0) << Status::NoVolume
+        QTest::newRow("no volume") << position(5, "0", "SAT", 0) << CommandStatus::NoVolume
                                    << "Nu ati ales Volumul!!";
-        QTest::newRow("no position") << position(0) << Status::NoPosition << "Nu ati scris nicio pozitie!";
-        QTest::newRow("rol of another volume") << position(5, "R7") << Status::RolExists
+        QTest::newRow("no position") << position(0) << CommandStatus::NoPosition
+                                     << "Nu ati scris nicio pozitie!";
+        QTest::newRow("rol of another volume") << position(5, "R7") << CommandStatus::RolExists
                                                << "ROLUL R7 exista in SAT la Volumul 2\r pozitia 3 TIP 1!";
-        QTest::newRow("no such volume") << position(5, "0", "SAT", 8, 2) << Status::TargetVolumeMissing
+        QTest::newRow("no such volume") << position(5, "0", "SAT", 8, 2) << CommandStatus::TargetVolumeMissing
                                         << "Volumul 8 loc.SAT TIP 2 nu exista!";
     }
 
     void dialogChecks()
     {
         QFETCH(reg::PositionFields, fields);
-        QFETCH(Status, status);
+        QFETCH(CommandStatus, status);
         fixture::Register r;
         const qint64 idvol = r.volume("SAT", 1, 1, {1, 2});
         const qint64 other = r.volume("SAT", 1, 2, {3});
         QVERIFY(r.db.exec("UPDATE IDENTIFICARE SET ROL = 'R7' WHERE IDVOL = ?", {other}));
         const QStringList before = r.snapshot();
-        const reg::Result refused = reg::ModifyPosition(r.ctx, r.idid(idvol, 2), fields);
+        const reg::CommandResult refused = reg::ModifyPosition(r.ctx, r.idid(idvol, 2), fields);
         QCOMPARE(refused.status, status);
         QTEST(refused.notice.text, "text");
         QCOMPARE(r.snapshot(), before);
@@ -135,14 +136,14 @@ private Q_SLOTS:
         const qint64 idvol = r.volume("SAT", 1, 1, {1, 2});
         const qint64 far = r.volume("DEPARTE", 1, 1, {1});
         QVERIFY(r.db.exec("UPDATE IDENTIFICARE SET ROL = 'R7' WHERE IDVOL = ?", {far}));
-        QCOMPARE(reg::AddPosition(r.ctx, idvol, position(3, "R7")).status, Status::Done);
+        QCOMPARE(reg::AddPosition(r.ctx, idvol, position(3, "R7")).status, CommandStatus::Done);
         // Its own ROL does not count against it, and "0" is never checked.
-        QCOMPARE(reg::ModifyPosition(r.ctx, r.idid(idvol, 3), position(3, "R7")).status, Status::Done);
-        QCOMPARE(reg::AddPosition(r.ctx, idvol, position(4, "R7")).status, Status::RolExists);
-        QCOMPARE(reg::AddPosition(r.ctx, idvol, position(4, "")).status, Status::Done);
+        QCOMPARE(reg::ModifyPosition(r.ctx, r.idid(idvol, 3), position(3, "R7")).status, CommandStatus::Done);
+        QCOMPARE(reg::AddPosition(r.ctx, idvol, position(4, "R7")).status, CommandStatus::RolExists);
+        QCOMPARE(reg::AddPosition(r.ctx, idvol, position(4, "")).status, CommandStatus::Done);
         QCOMPARE(fixture::rows(r.db, "SELECT ROL FROM IDENTIFICARE WHERE IDVOL = ? AND POZ = 4", {idvol}),
                  QStringList{"0"});
-        QCOMPARE(reg::AddPosition(r.ctx, idvol, position(5, "0")).status, Status::Done);
+        QCOMPARE(reg::AddPosition(r.ctx, idvol, position(5, "0")).status, CommandStatus::Done);
     }
 
     void movingTheOnlyPositionDeletesItsVolume()
@@ -153,10 +154,10 @@ private Q_SLOTS:
         const qint64 moved = r.idid(from, 1);
         const QStringList chapters =
             fixture::rows(r.db, "SELECT COUNT(*) FROM CAP4A WHERE IDID = ?", {moved});
-        const reg::Result done = fixture::answering([&](const reg::Answers& a) {
+        const reg::CommandResult done = fixture::answering([&](const reg::Answers& a) {
             return reg::ModifyPosition(r.ctx, moved, position(1, "R1", "LUNCA", 3, 2), a);
         });
-        QCOMPARE(done.status, Status::Done);
+        QCOMPARE(done.status, CommandStatus::Done);
         QCOMPARE(done.idid, moved);
         QCOMPARE(done.show.locality, QString("LUNCA"));
         QCOMPARE(r.count("VOLUME", "IDVOL = ?", {from}), 0);
@@ -176,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(fixture::answering([&](const reg::Answers& a) {
                      return reg::ModifyPosition(r.ctx, three, position(1), a);
                  }).status,
-                 Status::Done);
+                 CommandStatus::Done);
         QCOMPARE(r.positions(idvol), QStringList({"1", "2", "3"}));
         QCOMPARE(r.idid(idvol, 1), three);
         QCOMPARE(r.idid(idvol, 2), one);
@@ -209,10 +210,10 @@ private Q_SLOTS:
         const qint64 expectedShown = r.idid(idvol, shown);
         QVERIFY(r.db.exec("INSERT INTO CAP12 (IDID, RAND, OBS) VALUES (?, 1, 'x')", {victim}));
         QStringList asked;
-        const reg::Result done =
+        const reg::CommandResult done =
             fixture::answering([&](const reg::Answers& a) { return reg::DeletePosition(r.ctx, victim, a); },
                                {true, renumber}, &asked);
-        QCOMPARE(done.status, Status::Done);
+        QCOMPARE(done.status, CommandStatus::Done);
         QCOMPARE(asked,
                  QStringList({QString("Doriti sa stergeti Pozitia %1 din Volumul 1 loc.SAT ??").arg(deleted),
                               "Dupa stergere, renumerotam pozitiile urmatoare?"}));
@@ -234,7 +235,7 @@ private Q_SLOTS:
                      [&](const reg::Answers& a) { return reg::DeletePosition(r.ctx, r.idid(idvol, 1), a); },
                      {false})
                      .status,
-                 Status::Cancelled);
+                 CommandStatus::Cancelled);
         QCOMPARE(r.snapshot(), before);
         QCOMPARE(reg::DeletePosition(r.ctx, 0).notice.text, QString("Nu aveti ce sterge!"));
     }
@@ -244,10 +245,10 @@ private Q_SLOTS:
         fixture::Register r;
         const qint64 idvol = r.volume("SAT", 1, 4, {7});
         QStringList asked;
-        const reg::Result done = fixture::answering(
+        const reg::CommandResult done = fixture::answering(
             [&](const reg::Answers& a) { return reg::DeletePosition(r.ctx, r.idid(idvol, 7), a); }, {},
             &asked);
-        QCOMPARE(done.status, Status::Done);
+        QCOMPARE(done.status, CommandStatus::Done);
         QCOMPARE(asked, QStringList({"Doriti sa stergeti Volumul 4 din SAT ??",
                                      "ATENTIE !\rIl stergem de tot de tot !!\rSigur continuam ?"}));
         QCOMPARE(r.count("VOLUME"), 0);

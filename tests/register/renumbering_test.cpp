@@ -2,7 +2,7 @@
 #include "test_registry.h"
 #include "volumes_fixture.h"
 
-using reg::Status;
+using reg::CommandStatus;
 
 namespace {
 
@@ -80,12 +80,12 @@ private Q_SLOTS:
         const QStringList before = r.positions(otherType) + r.positions(otherPlace);
 
         QStringList asked;
-        const reg::Result done = fixture::answering(
+        const reg::CommandResult done = fixture::answering(
             [&](const reg::Answers& a) {
                 return reg::Renumber(r.ctx, {"SAT", 1, from}, a);
             },
             {}, &asked);
-        QCOMPARE(done.status, Status::Done);
+        QCOMPARE(done.status, CommandStatus::Done);
         QCOMPARE(
             asked,
             QStringList{
@@ -113,11 +113,11 @@ private Q_SLOTS:
                      },
                      {false})
                      .status,
-                 Status::Cancelled);
-        const reg::Result empty = fixture::answering([&](const reg::Answers& a) {
+                 CommandStatus::Cancelled);
+        const reg::CommandResult empty = fixture::answering([&](const reg::Answers& a) {
             return reg::Renumber(r.ctx, {"SAT", 1, 2}, a);
         });
-        QCOMPARE(empty.status, Status::NothingToRenumber);
+        QCOMPARE(empty.status, CommandStatus::NothingToRenumber);
         QCOMPARE(empty.notice.text, QString("Nu aveti ce renumerota!"));
         QCOMPARE(r.snapshot(), before);
     }

@@ -5,7 +5,7 @@
 #include "test_registry.h"
 #include "volumes_fixture.h"
 
-using reg::Status;
+using reg::CommandStatus;
 
 Q_DECLARE_METATYPE(reg::IndexOrder)
 
@@ -82,8 +82,8 @@ private Q_SLOTS:
         QTemporaryDir program;
         QStringList opened;
         const reg::IndexPlaces places{program.path(), r.dir.path(), program.path()};
-        const reg::Result done = reg::WriteVolumeIndex(r.db, places, {"SAT", 1, 3}, order,
-                                                       [&](const QString& path) { opened << path; });
+        const reg::CommandResult done = reg::WriteVolumeIndex(r.db, places, {"SAT", 1, 3}, order,
+                                                              [&](const QString& path) { opened << path; });
         QVERIFY2(done.done(), qPrintable(done.notice.text));
         QCOMPARE(opened, QStringList{done.file});
         QCOMPARE(QFileInfo(done.file).fileName(), QString("Rap0.xlsx"));
@@ -102,10 +102,10 @@ private Q_SLOTS:
         fixture::Register r;
         QTemporaryDir program;
         bool opened = false;
-        const reg::Result refused =
+        const reg::CommandResult refused =
             reg::WriteVolumeIndex(r.db, {program.path(), r.dir.path(), program.path()}, {"SAT", 1, 1},
                                   reg::IndexOrder::ByName, [&](const QString&) { opened = true; });
-        QCOMPARE(refused.status, Status::NothingToExport);
+        QCOMPARE(refused.status, CommandStatus::NothingToExport);
         QCOMPARE(refused.notice.text, QString("Nu aveti ce exporta!"));
         QVERIFY(!opened);
     }

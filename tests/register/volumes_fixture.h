@@ -12,7 +12,7 @@
 
 #include <functional>
 
-Q_DECLARE_METATYPE(reg::Status)
+Q_DECLARE_METATYPE(reg::CommandStatus)
 
 namespace fixture {
 
@@ -21,7 +21,7 @@ struct Register
     QTemporaryDir dir;
     QTemporaryDir machine;
     dbase::Database db;
-    reg::Context ctx{db, {}, QStringLiteral("proba")};
+    reg::CommandContext ctx{db, {}, QStringLiteral("proba")};
 
     Register()
     {
@@ -95,10 +95,10 @@ struct Register
     }
 };
 
-inline reg::Answers yes(std::initializer_list<reg::Status> questions)
+inline reg::Answers yes(std::initializer_list<reg::CommandStatus> questions)
 {
     reg::Answers answers;
-    for (reg::Status q : questions) {
+    for (reg::CommandStatus q : questions) {
         answers.give(q, true);
     }
     return answers;
@@ -107,11 +107,11 @@ inline reg::Answers yes(std::initializer_list<reg::Status> questions)
 // Runs a command as the window does: each question is answered with the
 // next reply (Da when none is left) and the command called again. The
 // questions asked are appended to `asked`.
-inline reg::Result answering(const std::function<reg::Result(const reg::Answers&)>& command,
-                             const QList<bool>& replies = {}, QStringList* asked = nullptr)
+inline reg::CommandResult answering(const std::function<reg::CommandResult(const reg::Answers&)>& command,
+                                    const QList<bool>& replies = {}, QStringList* asked = nullptr)
 {
     reg::Answers answers;
-    reg::Result result = command(answers);
+    reg::CommandResult result = command(answers);
     for (int i = 0; result.isQuestion() && i < 10; ++i) {
         if (asked) {
             *asked << result.notice.text;

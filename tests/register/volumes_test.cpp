@@ -2,7 +2,7 @@
 #include "test_registry.h"
 #include "volumes_fixture.h"
 
-using reg::Status;
+using reg::CommandStatus;
 
 namespace {
 
@@ -29,8 +29,8 @@ private Q_SLOTS:
     void newVolumeHasItsFirstPositionWithZeroedChapters()
     {
         fixture::Register r;
-        const reg::Result done = reg::AddVolume(r.ctx, fields("SAT NOU", 1));
-        QCOMPARE(done.status, Status::Done);
+        const reg::CommandResult done = reg::AddVolume(r.ctx, fields("SAT NOU", 1));
+        QCOMPARE(done.status, CommandStatus::Done);
         QCOMPARE(done.notice.text, QString("Volumul a fost adaugat cu succes!"));
         QCOMPARE(done.notice.title, QString("Adaugare volum"));
         QCOMPARE(done.show.locality, QString("SAT NOU"));
@@ -73,23 +73,23 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("volume");
         QTest::addColumn<qint64>("size");
         QTest::addColumn<qint64>("first");
-        QTest::addColumn<Status>("status");
+        QTest::addColumn<CommandStatus>("status");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no volume") << "SAT" << qint64(0) << qint64(0) << qint64(0) << Status::NoVolumeNumber
-                                   << "VolumE"
+        QTest::newRow("no volume") << "SAT" << qint64(0) << qint64(0) << qint64(0)
+                                   << CommandStatus::NoVolumeNumber << "VolumE"
                                    << "Lipseste numarul volumului!";
-        QTest::newRow("no size") << "SAT" << qint64(2) << qint64(0) << qint64(0) << Status::NoPositionCount
-                                 << "NrFileE"
+        QTest::newRow("no size") << "SAT" << qint64(2) << qint64(0) << qint64(0)
+                                 << CommandStatus::NoPositionCount << "NrFileE"
                                  << "Lipseste numarul de pozitii!";
-        QTest::newRow("no first") << "SAT" << qint64(2) << qint64(5) << qint64(-1) << Status::NoFirstPosition
-                                  << "PozStartE"
+        QTest::newRow("no first") << "SAT" << qint64(2) << qint64(5) << qint64(-1)
+                                  << CommandStatus::NoFirstPosition << "PozStartE"
                                   << "Lipseste numarul primei pozitii!";
-        QTest::newRow("short locality")
-            << "  X  " << qint64(2) << qint64(5) << qint64(1) << Status::LocalityIncomplete << "LocalitC"
-            << "Numele localitatii este incomplet!";
-        QTest::newRow("duplicate") << "SAT" << qint64(1) << qint64(5) << qint64(1) << Status::VolumeExists
-                                   << "VolumE"
+        QTest::newRow("short locality") << "  X  " << qint64(2) << qint64(5) << qint64(1)
+                                        << CommandStatus::LocalityIncomplete << "LocalitC"
+                                        << "Numele localitatii este incomplet!";
+        QTest::newRow("duplicate") << "SAT" << qint64(1) << qint64(5) << qint64(1)
+                                   << CommandStatus::VolumeExists << "VolumE"
                                    << "Volumul exista deja !!";
     }
 
@@ -99,11 +99,11 @@ private Q_SLOTS:
         QFETCH(qint64, volume);
         QFETCH(qint64, size);
         QFETCH(qint64, first);
-        QFETCH(Status, status);
+        QFETCH(CommandStatus, status);
         fixture::Register r;
         QVERIFY(r.volume("SAT", 1, 1, {1}));
         const QStringList before = r.snapshot();
-        const reg::Result refused = reg::AddVolume(r.ctx, fields(locality, volume, size, first));
+        const reg::CommandResult refused = reg::AddVolume(r.ctx, fields(locality, volume, size, first));
         QCOMPARE(refused.status, status);
         QCOMPARE(refused.notice.type, reg::Notice::Balloon);
         QTEST(refused.notice.control, "control");
@@ -115,8 +115,8 @@ private Q_SLOTS:
     {
         fixture::Register r;
         QVERIFY(r.volume("SAT", 1, 1, {1}));
-        QCOMPARE(reg::AddVolume(r.ctx, fields("SAT", 1, 5, 1, "", 2)).status, Status::Done);
-        QCOMPARE(reg::AddVolume(r.ctx, fields("ALT SAT", 1)).status, Status::Done);
+        QCOMPARE(reg::AddVolume(r.ctx, fields("SAT", 1, 5, 1, "", 2)).status, CommandStatus::Done);
+        QCOMPARE(reg::AddVolume(r.ctx, fields("ALT SAT", 1)).status, CommandStatus::Done);
         QCOMPARE(r.count("VOLUME"), 3);
     }
 
@@ -128,14 +128,14 @@ private Q_SLOTS:
                      [&](const reg::Answers& a) { return reg::AddVolume(r.ctx, fields("SAT", 1, 5, 7), a); },
                      {false}, &asked)
                      .status,
-                 Status::Cancelled);
+                 CommandStatus::Cancelled);
         QCOMPARE(asked,
                  QStringList{"Dupa lege, volumul se numeroteaza incepand cu pozitia 001.\rContinuam asa cum "
                              "ati ales?"});
         QCOMPARE(r.count("VOLUME"), 0);
-        const reg::Result done = fixture::answering(
+        const reg::CommandResult done = fixture::answering(
             [&](const reg::Answers& a) { return reg::AddVolume(r.ctx, fields("SAT", 1, 5, 7), a); }, {true});
-        QCOMPARE(done.status, Status::Done);
+        QCOMPARE(done.status, CommandStatus::Done);
         QCOMPARE(r.positions(done.idvol), QStringList{"7"});
     }
 
@@ -145,10 +145,10 @@ private Q_SLOTS:
         QVERIFY(r.volume("SAT", 1, 1, {1}));
         QVERIFY(r.volume("ALT", 1, 1, {1}));
         // A blank code does not wipe the codes already there.
-        QCOMPARE(reg::AddVolume(r.ctx, fields("SAT", 2, 5, 1, "")).status, Status::Done);
+        QCOMPARE(reg::AddVolume(r.ctx, fields("SAT", 2, 5, 1, "")).status, CommandStatus::Done);
         QCOMPARE(fixture::rows(r.db, "SELECT SIRUTA FROM VOLUME WHERE LOCALIT = 'SAT' ORDER BY VOLUM"),
                  QStringList({"1234", "~"}));
-        QCOMPARE(reg::AddVolume(r.ctx, fields("SAT", 3, 5, 1, "99")).status, Status::Done);
+        QCOMPARE(reg::AddVolume(r.ctx, fields("SAT", 3, 5, 1, "99")).status, CommandStatus::Done);
         QCOMPARE(fixture::rows(r.db, "SELECT DISTINCT SIRUTA FROM VOLUME WHERE LOCALIT = 'SAT'"),
                  QStringList{"99"});
         QCOMPARE(fixture::rows(r.db, "SELECT SIRUTA FROM VOLUME WHERE LOCALIT = 'ALT'"), QStringList{"1234"});
@@ -160,12 +160,12 @@ private Q_SLOTS:
         const qint64 one = r.volume("SAT", 1, 1, {1, 2});
         QVERIFY(r.volume("SAT", 1, 2, {1}));
         reg::VolumeFields same = fields("SAT", 1, 40);
-        QCOMPARE(reg::ModifyVolume(r.ctx, one, same).status, Status::Done);
+        QCOMPARE(reg::ModifyVolume(r.ctx, one, same).status, CommandStatus::Done);
         QCOMPARE(fixture::rows(r.db, "SELECT NRFILE, SIRUTA FROM VOLUME WHERE IDVOL = ?", {one}),
                  QStringList{"40|12345"});
-        QCOMPARE(reg::ModifyVolume(r.ctx, one, fields("SAT", 2)).status, Status::VolumeExists);
-        const reg::Result nothing = reg::ModifyVolume(r.ctx, 0, same);
-        QCOMPARE(nothing.status, Status::NothingToModify);
+        QCOMPARE(reg::ModifyVolume(r.ctx, one, fields("SAT", 2)).status, CommandStatus::VolumeExists);
+        const reg::CommandResult nothing = reg::ModifyVolume(r.ctx, 0, same);
+        QCOMPARE(nothing.status, CommandStatus::NothingToModify);
         QCOMPARE(nothing.notice.text, QString("Nu aveti ce modifica!"));
     }
 
@@ -190,9 +190,9 @@ private Q_SLOTS:
         const qint64 third = r.idid(idvol, 7);
         reg::VolumeFields changed = fields("LUNCA", 9, 20, first, "", 2);
         changed.renumber = renumber;
-        const reg::Result done = fixture::answering(
+        const reg::CommandResult done = fixture::answering(
             [&](const reg::Answers& a) { return reg::ModifyVolume(r.ctx, idvol, changed, a); });
-        QCOMPARE(done.status, Status::Done);
+        QCOMPARE(done.status, CommandStatus::Done);
         QCOMPARE(done.show.locality, QString("LUNCA"));
         QCOMPARE(done.show.volume, 9);
         QTEST(r.positions(idvol), "expected");
@@ -224,16 +224,16 @@ private Q_SLOTS:
 
         for (const QList<bool>& replies : {QList<bool>{false}, QList<bool>{true, false}}) {
             QStringList asked;
-            const reg::Result no = fixture::answering(
+            const reg::CommandResult no = fixture::answering(
                 [&](const reg::Answers& a) { return reg::DeleteVolume(r.ctx, idvol, a); }, replies, &asked);
-            QCOMPARE(no.status, Status::Cancelled);
+            QCOMPARE(no.status, CommandStatus::Cancelled);
             QCOMPARE(asked.size(), replies.size());
             QCOMPARE(r.snapshot(), before);
         }
         QStringList asked;
-        const reg::Result done = fixture::answering(
+        const reg::CommandResult done = fixture::answering(
             [&](const reg::Answers& a) { return reg::DeleteVolume(r.ctx, idvol, a); }, {}, &asked);
-        QCOMPARE(done.status, Status::Done);
+        QCOMPARE(done.status, CommandStatus::Done);
         QCOMPARE(asked, QStringList({"Doriti sa stergeti Volumul 2 din SAT ??",
                                      "ATENTIE !\rIl stergem de tot de tot !!\rSigur continuam ?"}));
         QCOMPARE(r.count("VOLUME"), 1);
@@ -247,7 +247,7 @@ private Q_SLOTS:
                                {kept}),
                  keptRows);
         QCOMPARE(r.logLines().last(), QString("Stergere Volumul 2 loc.SAT"));
-        QCOMPARE(reg::DeleteVolume(r.ctx, 0).status, Status::NothingToDelete);
+        QCOMPARE(reg::DeleteVolume(r.ctx, 0).status, CommandStatus::NothingToDelete);
     }
 
     void failureInTheDeleteCascadeChangesNothing()
@@ -262,19 +262,21 @@ private Q_SLOTS:
         QVERIFY(other.transaction());
         QVERIFY(other.exec("UPDATE CAP7 SET SEMI1 = 0"));
         r.db.setLockTimeout(100);
-        const reg::Result failed = reg::DeleteVolume(
-            r.ctx, idvol, fixture::yes({Status::AskDeleteVolume, Status::AskDeleteVolumeAgain}));
-        QCOMPARE(failed.status, Status::Failed);
+        const reg::CommandResult failed = reg::DeleteVolume(
+            r.ctx, idvol,
+            fixture::yes({CommandStatus::AskDeleteVolume, CommandStatus::AskDeleteVolumeAgain}));
+        QCOMPARE(failed.status, CommandStatus::Failed);
         QCOMPARE(failed.notice.type, reg::Notice::Message);
         QCOMPARE(failed.notice.kind, int(reg::KindEroare));
         QVERIFY2(failed.notice.text.contains("Datele au ramas cum erau."), qPrintable(failed.notice.text));
         QVERIFY(!r.db.inTransaction());
         QCOMPARE(r.snapshot(), before);
         QVERIFY(other.commit());
-        QCOMPARE(reg::DeleteVolume(r.ctx, idvol,
-                                   fixture::yes({Status::AskDeleteVolume, Status::AskDeleteVolumeAgain}))
+        QCOMPARE(reg::DeleteVolume(
+                     r.ctx, idvol,
+                     fixture::yes({CommandStatus::AskDeleteVolume, CommandStatus::AskDeleteVolumeAgain}))
                      .status,
-                 Status::Done);
+                 CommandStatus::Done);
         QCOMPARE(r.count("CAP1"), 0);
     }
 };
