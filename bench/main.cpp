@@ -7,6 +7,7 @@
 #include "measures.h"
 #include "native_sqlite.h"
 #include "register_cache.h"
+#include "volume_measures.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
             status = fail(u"opening "_s + anchorFile + u": "_s + anchor.lastError());
         } else {
             bench::runMeasures(ours, anchor, generator, options.seed);
+            bench::runVolumeMeasures(ours, generator, QDir(cache.root()).filePath(u"machine"_s));
         }
     }
     if (status == 0) {

@@ -1,0 +1,130 @@
+#include "register/renumbering.h"
+
+#include "dbase/database.h"
+#include "dbase/query.h"
+#include "store/change_log.h"
+
+#include <QList>
+
+namespace reg {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Renumerotare");
+
+struct Volume
+{
+    qint64 idvol = 0;
+    qint64 positions = 0;
+    qint64 firstPosition = 0;
+};
+
+} // namespace
+
+CommandResult Renumber(const CommandContext& ctx, const VolumeKey& from, const Answers& answers)
+{
+    if (!answers.given(CommandStatus::AskRenumberLocality)) {
+        return refuse(
+            CommandStatus::AskRenumberLocality,
+            Notice::message(kTitle,
+                            QStringLiteral("Doriti sa renumerotati localitatea %1 TIP %2\rincepand cu "
+                                           "volumul %3?")
+                                .arg(from.locality, QString::number(from.type), QString::number(from.volume)),
+                            ButtonDa | ButtonNu, KindAtentie));
+    }
+    if (!answers.yes(CommandStatus::AskRenumberLocality)) {
+        return refuse(CommandStatus::Cancelled, {});
+    }
+    const QVariant listed = ctx.db.scalar(QStringLiteral("SELECT COUNT(*) FROM IDENTIFICARE I, VOLUME V "
+                                                         "WHERE V.IDVOL = I.IDVOL AND V.LOCALIT = ? "
+                                                         "AND V.TIPRA = ? AND V.VOLUM = ?"),
+                                          {from.locality, from.type, from.volume});
+    if (listed.isNull()) {
+        return failure(kTitle, ctx.db.lastError());
+    }
+    if (listed.toLongLong() == 0) {
+        return refuse(
+            CommandStatus::NothingToRenumber,
+            Notice::message(kTitle, QStringLiteral("Nu aveti ce renumerota!"), ButtonOK, KindEroare));
+    }
+
+    // The positions in their present order, then the volumes that receive them.
+    QList<qint64> positions;
+    dbase::Query read =
+        ctx.db.query(QStringLiteral("SELECT A.IDID FROM IDENTIFICARE A, VOLUME B "
+                                    "WHERE A.IDVOL = B.IDVOL AND B.LOCALIT = ? AND B.TIPRA = ? "
+                                    "AND B.VOLUM >= ? ORDER BY B.VOLUM, A.POZ, A.IDID"));
+    read.bindAll({from.locality, from.type, from.volume});
+    if (!read.exec()) {
+        return failure(kTitle, read.lastError());
+    }
+    while (read.next()) {
+        positions << read.value(0).toLongLong();
+    }
+    QList<Volume> volumes;
+    dbase::Query readVolumes = ctx.db.query(QStringLiteral("SELECT IDVOL, NRFILE, POZSTART FROM VOLUME "
+                                                           "WHERE LOCALIT = ? AND TIPRA = ? AND VOLUM >= ? "
+                                                           "ORDER BY VOLUM"));
+    readVolumes.bindAll({from.locality, from.type, from.volume});
+    if (!read.lastError().isEmpty() || !readVolumes.exec()) {
+        return failure(kTitle, read.lastError().isEmpty() ? readVolumes.lastError() : read.lastError());
+    }
+    while (readVolumes.next()) {
+        volumes.append({readVolumes.value(0).toLongLong(), readVolumes.value(1).toLongLong(),
+                        readVolumes.value(2).toLongLong()});
+    }
+    if (!readVolumes.lastError().isEmpty()) {
+        return failure(kTitle, readVolumes.lastError());
+    }
+
+    ProgressScope progress(ctx.progress, int(positions.size()));
+    CommandTransaction tx(ctx.db);
+    if (!tx.isActive()) {
+        return failure(kTitle, ctx.db.lastError());
+    }
+    QString error;
+    if (!store::WriteLog(ctx.db, ctx.where, ctx.userTag,
+                         QStringLiteral("Renumerotare localitate %1 TIP %2, incepand cu volumul %3.")
+                             .arg(from.locality, QString::number(from.type), QString::number(from.volume)),
+                         &error)) {
+        return failure(kTitle, error);
+    }
+    dbase::Query update =
+        ctx.db.query(QStringLiteral("UPDATE IDENTIFICARE SET IDVOL = ?, POZ = ? WHERE IDID = ?"));
+    qsizetype next = 0;
+    QList<qint64> emptied;
+    for (qsizetype v = 0; v < volumes.size(); ++v) {
+        const Volume& volume = volumes.at(v);
+        const bool last = v + 1 == volumes.size();
+        qint64 number = volume.firstPosition;
+        const qsizetype before = next;
+        while (next < positions.size() && (last || number < volume.firstPosition + volume.positions)) {
+            update.bindAll({volume.idvol, number, positions.at(next)});
+            if (!update.exec()) {
+                return failure(kTitle, update.lastError());
+            }
+            ++number;
+            ++next;
+            progress.step();
+        }
+        // A volume never stays without positions.
+        if (next == before) {
+            emptied << volume.idvol;
+        }
+    }
+    for (qint64 idvol : emptied) {
+        if (!ctx.db.exec(QStringLiteral("DELETE FROM VOLUME WHERE IDVOL = ?"), {idvol})) {
+            return failure(kTitle, ctx.db.lastError());
+        }
+    }
+    if (!tx.commit()) {
+        return failure(kTitle, ctx.db.lastError());
+    }
+    CommandResult result;
+    result.show = from;
+    result.notice =
+        Notice::message(kTitle, QStringLiteral("Renumerotarea s-a facut cu bine!"), ButtonOK, KindInformatie);
+    return result;
+}
+
+} // namespace reg

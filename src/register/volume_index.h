@@ -1,0 +1,34 @@
+#pragma once
+
+#include "register/command.h"
+
+#include <QString>
+#include <functional>
+
+namespace reg {
+
+// The two orders of TOpisOrd.
+enum class IndexOrder
+{
+    ByPosition, // "Ordonare dupa numarul pozitiei"
+    ByName,     // "Ordonare dupa numele gospodariei"
+};
+
+// Where the volume index finds its template and writes its workbook.
+struct IndexPlaces
+{
+    QString programDir; // Rap<n>.xlsx is saved here
+    QString dataDir;    // ModelOpis.xlsx, when the clerk keeps an edited one here
+    QString tempFolder; // for a copy of the program's own template
+};
+
+// "&Opis": the volume index of the volume the filter combos name, from the
+// template ModelOpis.xlsx (the data folder's, else the program's own), one
+// row per position with POZ, NUMEAF, ROL and ADRESAAF. Ordered by name, the
+// names are cut to 40 characters and the addresses to 60, and the rows
+// sorted on the cut names. The saved workbook goes to `open`. Done: `file`
+// is the workbook.
+CommandResult WriteVolumeIndex(dbase::Database& db, const IndexPlaces& places, const VolumeKey& volume,
+                               IndexOrder order, const std::function<void(const QString&)>& open);
+
+} // namespace reg
