@@ -5,8 +5,10 @@
 #include "shell/text.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <vector>
 
 namespace reg {
 
@@ -60,59 +62,85 @@ bool sameText(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-using Less = std::function<bool(const FoundPerson&, const FoundPerson&)>;
-
-template <class T> Less by(T FoundPerson::*member)
+enum class Order
 {
-    return [member](const FoundPerson& a, const FoundPerson& b) { return a.*member < b.*member; };
+    MemberName,
+    PositionName,
+    Locality,
+    Type,
+    Volume,
+    Position,
+    Rol,
+    Cnp,
+    Domicile,
+    Address,
+    Street,
+    Number,
+    Cod,
+    Deceased,
+    Key,
+};
+
+Order orderOf(const QString& column)
+{
+    static const QHash<QString, Order> columns{
+        {QStringLiteral("NUMEP"), Order::MemberName}, {QStringLiteral("NUMEG"), Order::PositionName},
+        {QStringLiteral("LOCALIT"), Order::Locality}, {QStringLiteral("TIPRA"), Order::Type},
+        {QStringLiteral("VOLUM"), Order::Volume},     {QStringLiteral("POZ"), Order::Position},
+        {QStringLiteral("ROL"), Order::Rol},          {QStringLiteral("CNP"), Order::Cnp},
+        {QStringLiteral("LOCDOM"), Order::Domicile},  {QStringLiteral("ADRESA"), Order::Address},
+        {QStringLiteral("STRADA"), Order::Street},    {QStringLiteral("NR"), Order::Number},
+        {QStringLiteral("COD"), Order::Cod},          {QStringLiteral("DECEDAT"), Order::Deceased},
+        {QStringLiteral("IDID"), Order::Key},
+    };
+    return columns.value(column.trimmed().toUpper(), Order::MemberName);
 }
 
-Less orderOf(const QString& column)
+template <class T> int compare(const T& a, const T& b)
 {
-    const QString c = column.trimmed().toUpper();
-    if (c == QLatin1String("NUMEG")) {
-        return by(&FoundPerson::positionName);
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int compare(const QString& a, const QString& b)
+{
+    return a.compare(b);
+}
+
+int compareBy(Order order, const FoundPerson& a, const FoundPerson& b)
+{
+    switch (order) {
+    case Order::MemberName:
+        return compare(a.memberName, b.memberName);
+    case Order::PositionName:
+        return compare(a.positionName, b.positionName);
+    case Order::Locality:
+        return compare(a.locality, b.locality);
+    case Order::Type:
+        return compare(a.type, b.type);
+    case Order::Volume:
+        return compare(a.volume, b.volume);
+    case Order::Position:
+        return compare(a.position, b.position);
+    case Order::Rol:
+        return compare(a.rol, b.rol);
+    case Order::Cnp:
+        return compare(a.cnp, b.cnp);
+    case Order::Domicile:
+        return compare(a.domicile, b.domicile);
+    case Order::Address:
+        return compare(a.address, b.address);
+    case Order::Street:
+        return compare(a.street, b.street);
+    case Order::Number:
+        return compare(a.number, b.number);
+    case Order::Cod:
+        return compare(a.cod, b.cod);
+    case Order::Deceased:
+        return compare(a.deceased, b.deceased);
+    case Order::Key:
+        break;
     }
-    if (c == QLatin1String("LOCALIT")) {
-        return by(&FoundPerson::locality);
-    }
-    if (c == QLatin1String("TIPRA")) {
-        return by(&FoundPerson::type);
-    }
-    if (c == QLatin1String("VOLUM")) {
-        return by(&FoundPerson::volume);
-    }
-    if (c == QLatin1String("POZ")) {
-        return by(&FoundPerson::position);
-    }
-    if (c == QLatin1String("ROL")) {
-        return by(&FoundPerson::rol);
-    }
-    if (c == QLatin1String("CNP")) {
-        return by(&FoundPerson::cnp);
-    }
-    if (c == QLatin1String("LOCDOM")) {
-        return by(&FoundPerson::domicile);
-    }
-    if (c == QLatin1String("ADRESA")) {
-        return by(&FoundPerson::address);
-    }
-    if (c == QLatin1String("STRADA")) {
-        return by(&FoundPerson::street);
-    }
-    if (c == QLatin1String("NR")) {
-        return by(&FoundPerson::number);
-    }
-    if (c == QLatin1String("COD")) {
-        return by(&FoundPerson::cod);
-    }
-    if (c == QLatin1String("DECEDAT")) {
-        return by(&FoundPerson::deceased);
-    }
-    if (c == QLatin1String("IDID")) {
-        return [](const FoundPerson& a, const FoundPerson& b) { return a.personKey() < b.personKey(); };
-    }
-    return by(&FoundPerson::memberName);
+    return 0;
 }
 
 } // namespace
@@ -124,11 +152,19 @@ QString AnyDomicile()
 
 QString PersonSearchSql()
 {
-    return QStringLiteral("SELECT C.IDID, C.RAND, C.NUME, C.PRENUME, C.CNP, C.COD, C.DECEDAT, I.POZ, I.ROL, "
-                          "V.LOCALIT, V.TIPRA, V.VOLUM, %1, %2, %3, %4, %5, %6, %7, %8 "
-                          "FROM CAP1 C JOIN IDENTIFICARE I ON C.IDID = I.IDID "
-                          "JOIN VOLUME V ON I.IDVOL = V.IDVOL "
-                          "WHERE C.ANUL = ? AND V.TIPRA IN (1, 2, 3, 4)")
+    // The positions and the members of the year are each read in one pass
+    // and joined in memory: joined row by row, every member would cost a
+    // look-up of its position's record.
+    return QStringLiteral(
+               "WITH P AS MATERIALIZED ("
+               "SELECT I.IDID, I.POZ, I.ROL, V.LOCALIT, V.TIPRA, V.VOLUM, %1 AS NUMEG, %2 AS LOCDOM, "
+               "%3 AS STRADA, %4 AS NR, %5 AS BLOC, %6 AS SCARA, %7 AS ETAJ, %8 AS APART "
+               "FROM VOLUME V JOIN IDENTIFICARE I ON I.IDVOL = V.IDVOL WHERE V.TIPRA IN (1, 2, 3, 4)), "
+               "C AS MATERIALIZED ("
+               "SELECT IDID, RAND, NUME, PRENUME, CNP, COD, DECEDAT FROM CAP1 WHERE ANUL = ?) "
+               "SELECT C.IDID, C.RAND, C.NUME, C.PRENUME, C.CNP, C.COD, C.DECEDAT, P.POZ, P.ROL, "
+               "P.LOCALIT, P.TIPRA, P.VOLUM, P.NUMEG, P.LOCDOM, P.STRADA, P.NR, P.BLOC, P.SCARA, P.ETAJ, "
+               "P.APART FROM C JOIN P ON P.IDID = C.IDID")
         .arg(byType(QStringLiteral("I.NUME1"), QStringLiteral("I.NUME3"), QStringLiteral("I.NUME4")),
              QStringLiteral("CASE V.TIPRA WHEN 1 THEN V.LOCALIT WHEN 2 THEN I.LOC2 WHEN 3 THEN I.LOC3 "
                             "ELSE I.LOC4 END"),
@@ -156,8 +192,9 @@ FoundPerson FoundPersonFromColumns(const std::function<QVariant(int column)>& va
     p.domicile = text(LocDom);
     p.street = text(Strada).toUpper();
     p.number = text(Nr);
-    p.address = QStringLiteral("str.%1 nr.%2 bl.%3 sc.%4 et.%5 ap.%6")
-                    .arg(text(Strada), p.number, text(Bloc), text(Scara), text(Etaj), text(Apart));
+    p.address = QStringLiteral("str.") + text(Strada) + QStringLiteral(" nr.") + p.number +
+                QStringLiteral(" bl.") + text(Bloc) + QStringLiteral(" sc.") + text(Scara) +
+                QStringLiteral(" et.") + text(Etaj) + QStringLiteral(" ap.") + text(Apart);
     return p;
 }
 
@@ -208,7 +245,8 @@ QList<FoundPerson> FilterPersons(const QList<FoundPerson>& all, const PersonFilt
     const QString number = shell::CleanText(filter.number);
     const QString cnp = shell::CleanText(filter.cnp);
     const QString domicile = filter.domicile == AnyDomicile() ? QString() : filter.domicile.trimmed();
-    QList<FoundPerson> shown;
+    std::vector<const FoundPerson*> kept;
+    kept.reserve(size_t(all.size()));
     for (const FoundPerson& p : all) {
         if ((!filter.withDeceased && p.deceased.trimmed() == QLatin1String("DA")) ||
             (filter.onlyHeads && p.cod.trimmed() != QLatin1String("1")) ||
@@ -220,20 +258,20 @@ QList<FoundPerson> FilterPersons(const QList<FoundPerson>& all, const PersonFilt
             (!domicile.isEmpty() && !sameText(p.domicile, domicile))) {
             continue;
         }
-        shown.append(p);
+        kept.push_back(&p);
     }
-    const Less less = orderOf(filter.orderBy);
     // Rows of equal value keep the order of their keys, so the list does not
     // shuffle between two runs.
-    std::sort(shown.begin(), shown.end(), [&less](const FoundPerson& a, const FoundPerson& b) {
-        if (less(a, b)) {
-            return true;
-        }
-        if (less(b, a)) {
-            return false;
-        }
-        return a.personKey() < b.personKey();
+    const Order order = orderOf(filter.orderBy);
+    std::sort(kept.begin(), kept.end(), [order](const FoundPerson* a, const FoundPerson* b) {
+        const int c = compareBy(order, *a, *b);
+        return c != 0 ? c < 0 : a->personKey() < b->personKey();
     });
+    QList<FoundPerson> shown;
+    shown.reserve(qsizetype(kept.size()));
+    for (const FoundPerson* p : kept) {
+        shown.append(*p);
+    }
     return shown;
 }
 

@@ -42,6 +42,12 @@ struct FoundPerson
     qint64 personKey() const { return idid * 100 + rand; }
 };
 
+} // namespace reg
+
+Q_DECLARE_TYPEINFO(reg::FoundPerson, Q_RELOCATABLE_TYPE);
+
+namespace reg {
+
 // The quick filter, the two check boxes and the order of the list.
 struct PersonFilter
 {

@@ -224,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(o.kind, Outcome::Message);
         QCOMPARE(o.title, QString("Cautare om"));
         QCOMPARE(o.text, "Nu aveti oameni in anul selectat!\rVerificati " + errorFile + " !");
-        QVERIFY(fixture::readFile(errorFile).startsWith("SELECT C.IDID"));
+        QVERIFY(fixture::readFile(errorFile).startsWith(reg::PersonSearchSql().toUtf8()));
     }
 };
 
