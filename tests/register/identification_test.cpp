@@ -1,5 +1,6 @@
 #include "register/identification.h"
 #include "register_fixture.h"
+#include "store/schema.h"
 #include "test_registry.h"
 
 using reg::EntityIdentification;
@@ -244,44 +245,64 @@ private Q_SLOTS:
         fill(r);
         const QString typed = QStringLiteral(" a'b\"c; drop  table \\ -- ");
         const QString clean = QStringLiteral("a'b'c; drop table \\ --");
+        QHash<QString, int> width;
+        for (const dbase::FieldSpec& field : store::tableLayout("IDENTIFICARE")) {
+            width.insert(field.name, field.width);
+        }
+        // Each column holds the cleaned text, as long as its width allows.
+        const auto check = [&](qint64 idid, const QHash<QString, QString>& expected) {
+            for (auto it = expected.begin(); it != expected.end(); ++it) {
+                const QVariant stored = r.db.scalar(
+                    QStringLiteral("SELECT %1 FROM IDENTIFICARE WHERE IDID = ?").arg(it.key()), {idid});
+                QCOMPARE(stored.toString(), it.value().left(width.value(it.key())).trimmed());
+            }
+        };
+
         PersonIdentification data = head(typed, typed);
-        for (QString* field : {&data.strada1, &data.nr1, &data.bloc1, &data.scara1, &data.etaj1, &data.apart1,
-                               &data.codExpl1, &data.nui1, &data.jud2, &data.loc2, &data.strada2, &data.nr2,
-                               &data.bloc2, &data.scara2, &data.etaj2, &data.apart2, &data.siruta2}) {
+        const QList<std::pair<const char*, QString*>> personFields{
+            {"STRADA1", &data.strada1},   {"NR1", &data.nr1},         {"BLOC1", &data.bloc1},
+            {"SCARA1", &data.scara1},     {"ETAJ1", &data.etaj1},     {"APART1", &data.apart1},
+            {"CODEXPL1", &data.codExpl1}, {"NUI1", &data.nui1},       {"JUD2", &data.jud2},
+            {"LOC2", &data.loc2},         {"STRADA2", &data.strada2}, {"NR2", &data.nr2},
+            {"BLOC2", &data.bloc2},       {"SCARA2", &data.scara2},   {"ETAJ2", &data.etaj2},
+            {"APART2", &data.apart2},     {"SIRUTA2", &data.siruta2}};
+        QHash<QString, QString> expected;
+        for (const auto& [column, field] : personFields) {
             *field = typed;
+            // the streets keep their case, the other fields are in capitals
+            expected.insert(column, QString(column).startsWith("STRADA") ? clean : clean.toUpper());
         }
         QVERIFY(reg::SavePersonIdentification(r.db, Domicile, Year, &data, {}).done());
-        // widths of the columns cut the longer texts, as the dialog's fields do
-        const QString upper = clean.toUpper();
-        const QStringList personRow{
-            clean, upper, upper.left(16), upper.left(10), upper.left(8), upper.left(12).trimmed(),
-            upper, upper, clean,          upper.left(8)};
-        QCOMPARE(
-            fixture::rows(r.db,
-                          "SELECT STRADA1, NR1, BLOC1, SCARA1, ETAJ1, NUI1, JUD2, LOC2, STRADA2, SIRUTA2 "
-                          "FROM IDENTIFICARE WHERE IDID = ?",
-                          {Domicile}),
-            QStringList(personRow.join('|')));
+        expected.insert("NUME1", clean.toUpper() + " A'B'C; Drop Table \\ --");
+        check(Domicile, expected);
         QCOMPARE(
             fixture::rows(r.db, "SELECT NUME, PRENUME FROM CAP1 WHERE IDID = ? AND RAND = 1", {Domicile}),
             QStringList{clean.toUpper() + "|A'B'C; Drop Table \\ --"});
         QCOMPARE(r.db.scalar("SELECT COUNT(*) FROM CAP1"), QVariant(6));
 
         EntityIdentification entity;
-        entity.nume3 = typed;
         entity.representative.surname = typed;
-        entity.cuiR = "";
-        for (QString* field :
-             {&entity.loc3, &entity.strada3, &entity.locR, &entity.stradaR, &entity.nume4, &entity.strada4}) {
+        const QList<std::pair<const char*, QString*>> entityFields{
+            {"NUME3", &entity.nume3},     {"JUD3", &entity.jud3},        {"LOC3", &entity.loc3},
+            {"SIRUTA3", &entity.siruta3}, {"STRADA3", &entity.strada3},  {"NR3", &entity.nr3},
+            {"BLOC3", &entity.bloc3},     {"SCARA3", &entity.scara3},    {"ETAJ3", &entity.etaj3},
+            {"APART3", &entity.apart3},   {"LOCR", &entity.locR},        {"SIRUTAR", &entity.sirutaR},
+            {"STRADAR", &entity.stradaR}, {"NRR", &entity.nrR},          {"BLOCR", &entity.blocR},
+            {"SCARAR", &entity.scaraR},   {"ETAJR", &entity.etajR},      {"APARTR", &entity.apartR},
+            {"NUIR", &entity.nuiR},       {"NUME4", &entity.nume4},      {"JUD4", &entity.jud4},
+            {"LOC4", &entity.loc4},       {"STRADA4", &entity.strada4},  {"NR4", &entity.nr4},
+            {"BLOC4", &entity.bloc4},     {"SCARA4", &entity.scara4},    {"ETAJ4", &entity.etaj4},
+            {"APART4", &entity.apart4},   {"CODEXPL4", &entity.codExpl4}};
+        expected.clear();
+        for (const auto& [column, field] : entityFields) {
             *field = typed;
+            expected.insert(column, clean);
         }
         QVERIFY(reg::SaveEntityIdentification(r.db, Subunit, Year, &entity).done());
-        const QStringList entityRow{clean, clean, clean, clean, clean, clean, clean, upper};
-        QCOMPARE(fixture::rows(r.db,
-                               "SELECT NUME3, LOC3, STRADA3, LOCR, STRADAR, NUME4, STRADA4, NUMER "
-                               "FROM IDENTIFICARE WHERE IDID = ?",
-                               {Subunit}),
-                 QStringList(entityRow.join('|')));
+        expected.insert("NUMER", clean.toUpper());
+        check(Subunit, expected);
+        QCOMPARE(r.db.scalar("SELECT NUME FROM CAP1 WHERE IDID = ? AND RAND = 1", {Subunit}),
+                 QVariant(clean.toUpper()));
     }
 
     void entityChecks_data()
