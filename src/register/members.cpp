@@ -6,6 +6,8 @@
 #include "register/person_text.h"
 #include "store/change_log.h"
 
+#include <algorithm>
+
 namespace reg {
 
 namespace {
