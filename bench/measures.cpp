@@ -1,6 +1,7 @@
 #include "measures.h"
 
 #include "bench_sql.h"
+#include "register/person_search.h"
 #include "rng.h"
 #include "sides.h"
 
@@ -27,6 +28,9 @@ enum : quint64
     VolumeListKey,
     DeleteKey
 };
+
+// B9 runs after B4 and before B5 changes the data.
+constexpr int FindPersonRuns = 10;
 
 struct Result
 {
@@ -192,6 +196,54 @@ template <class Side> Result volumeList(Side& side, const QList<qint64>& volumes
     return result;
 }
 
+// The person search over every member of a year, filtered and ordered as
+// the search window first shows it. Ours is the program's own FindPerson;
+// the anchor runs the same statement on native SQLite and the same
+// filtering. The digest counts the persons shown and their keys.
+Result findPersonOurs(dbase::Database& db, int runs)
+{
+    qint64 check = 0;
+    Result result = sample(runs, [&](int i, QString* error) {
+        QList<reg::FoundPerson> shown;
+        const reg::Outcome outcome =
+            reg::FindPerson(db, RegisterGenerator::FirstYear + i % 5, reg::PersonFilter(), &shown);
+        if (!outcome.done()) {
+            *error = outcome.text;
+            return false;
+        }
+        for (const reg::FoundPerson& p : shown) {
+            check += p.personKey() % 1000 + 1;
+        }
+        return true;
+    });
+    result.check = check;
+    return result;
+}
+
+Result findPersonAnchor(AnchorSide& side, int runs)
+{
+    qint64 check = 0;
+    Result result = sample(runs, [&](int i, QString* error) {
+        NativeStatement query = side.query(reg::PersonSearchSql());
+        query.bind(0, RegisterGenerator::FirstYear + i % 5);
+        if (!query.isValid() || !query.exec()) {
+            *error = query.lastError().isEmpty() ? side.lastError() : query.lastError();
+            return false;
+        }
+        QList<reg::FoundPerson> all;
+        const auto value = [&query](int column) { return query.value(column); };
+        while (query.next()) {
+            all.append(reg::FoundPersonFromColumns(value));
+        }
+        for (const reg::FoundPerson& p : reg::FilterPersons(all, reg::PersonFilter())) {
+            check += p.personKey() % 1000 + 1;
+        }
+        return true;
+    });
+    result.check = check;
+    return result;
+}
+
 // Deletes one household from every chapter table in one transaction. The
 // digest counts the Cap4a records left of the deleted households: 0.
 template <class Side> Result deleteHousehold(Side& side, const QList<qint64>& households)
@@ -314,6 +366,9 @@ void runMeasures(dbase::Database& oursDb, NativeDatabase& anchorDb, const Regist
         volumes << volumeRng.pick(generator.volumes()).idvol;
     }
     report("B4 volume-list", volumeList(ours, volumes), volumeList(anchor, volumes), true);
+
+    report("B9 find-person", findPersonOurs(oursDb, FindPersonRuns), findPersonAnchor(anchor, FindPersonRuns),
+           true);
 
     // Each iteration deletes another household.
     QList<qint64> victims;

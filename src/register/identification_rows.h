@@ -1,0 +1,22 @@
+#pragma once
+
+#include "register/identification.h"
+
+namespace reg::detail {
+
+// Shared by both identification dialogs.
+
+// Cap1 row 1 of the year into `person`; false without error when there is
+// no such row.
+bool LoadRowOne(dbase::Database& db, qint64 idid, int year, RowOnePerson* person, QString* error);
+// Cap1 row 1 of the year takes the person; nothing when there is no row 1.
+bool SaveRowOne(dbase::Database& db, qint64 idid, int year, const RowOnePerson& person, QString* error);
+// Surname and initial in capitals, given names capitalised word by word.
+void CleanPerson(RowOnePerson* person);
+// A CNP or a fiscal code (CUI/CIF).
+bool IsCnpOrFiscalCode(const QString& code);
+// The identification row's text columns, by name: one query for any block.
+bool LoadIdentificationTexts(dbase::Database& db, qint64 idid, const QStringList& columns,
+                             QHash<QString, QString>* values, QString* error);
+
+} // namespace reg::detail

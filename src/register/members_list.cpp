@@ -1,0 +1,70 @@
+#include "register/members_list.h"
+
+#include "dbase/database.h"
+#include "dbase/query.h"
+#include "register/household_lookup.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace reg {
+
+namespace {
+
+// Page 3's rows with the computed NUMEAF and DATANAF; a birth date of day 9
+// of the calendar or earlier is no date and shows "-".
+const QString kMembersSql =
+    QStringLiteral("SELECT RAND, "
+                   "TRIM(COALESCE(NUME, '') || CASE WHEN TRIM(COALESCE(INIT, '')) <> '' THEN ' ' || "
+                   "TRIM(INIT) || '.' ELSE '' END "
+                   "|| ' ' || COALESCE(PRENUME, '')) AS NUMEAF, "
+                   "CNP, CODSEX, DENUM, COD, "
+                   "CASE WHEN DATAN IS NULL OR DATAN <= '1900-01-08' THEN '-' ELSE DATAN END AS DATANAF, "
+                   "DECEDAT FROM CAP1 WHERE IDID = ? AND ANUL = ? ORDER BY RAND");
+
+Outcome failed(const QString& error)
+{
+    return Outcome::message(QStringLiteral("Eroare"),
+                            QStringLiteral("Lista membrilor nu a putut fi facuta.\r") + error,
+                            Outcome::Eroare);
+}
+
+} // namespace
+
+Outcome PrintMembersList(dbase::Database& db, const QString& programDir, qint64 idid, int year,
+                         const documents::TExportXLSModel::Opener& opener, QString* reportPath)
+{
+    QString error;
+    PositionInfo position;
+    if (!LoadPositionInfo(db, idid, &position, &error)) {
+        return failed(error);
+    }
+    // The template travels inside the program; the workbook reader wants a file.
+    QTemporaryDir work;
+    const QString templateFile = work.filePath(QStringLiteral("RapC1.xlsx"));
+    if (!work.isValid() || !QFile::copy(QStringLiteral(":/templates/RapC1.xlsx"), templateFile)) {
+        return failed(QStringLiteral("Nu pot scrie modelul RapC1.xlsx."));
+    }
+    documents::TExportXLSModel model(programDir, opener);
+    if (!model.OpenTemplate(templateFile, &error)) {
+        return failed(error);
+    }
+    dbase::Query members = db.query(kMembersSql);
+    members.bindAll({idid, year});
+    const bool ok =
+        model.ReplaceMarker(QStringLiteral("#LOCALITATEA"), position.locality, &error) &&
+        model.ReplaceMarker(QStringLiteral("#TIPUL"), QString::number(position.type), &error) &&
+        model.ReplaceMarker(QStringLiteral("#VOLUMUL"), QString::number(position.volume), &error) &&
+        model.ReplaceMarker(QStringLiteral("#POZITIA"), QString::number(position.position), &error) &&
+        (members.exec() || (error = members.lastError(), false)) && model.FillFromDataset(members, &error) &&
+        model.FinishReport(true, &error);
+    if (!ok) {
+        return failed(error);
+    }
+    if (reportPath) {
+        *reportPath = model.lastReportPath();
+    }
+    return {};
+}
+
+} // namespace reg
