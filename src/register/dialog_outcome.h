@@ -18,11 +18,11 @@ enum class Question
 
 // The questions already answered "Da" during one command: the window asks,
 // then calls the same function again with the answer added.
-class Answers
+class AgreedQuestions
 {
 public:
-    Answers() = default;
-    Answers(std::initializer_list<Question> agreed)
+    AgreedQuestions() = default;
+    AgreedQuestions(std::initializer_list<Question> agreed)
     {
         for (const Question q : agreed) {
             agree(q);

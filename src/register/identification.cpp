@@ -138,7 +138,7 @@ bool LoadPersonIdentification(dbase::Database& db, qint64 idid, int year, Person
 }
 
 Outcome SavePersonIdentification(dbase::Database& db, qint64 idid, int year, PersonIdentification* data,
-                                 const Answers& answers)
+                                 const AgreedQuestions& answers)
 {
     cleanPerson(data);
     QString error;

@@ -67,7 +67,7 @@ bool LoadEntityIdentification(dbase::Database& db, qint64 idid, int year, const 
 // question, names, the domicile locality of type 2) and writes the
 // identification row and Cap1 row 1 in one transaction.
 Outcome SavePersonIdentification(dbase::Database& db, qint64 idid, int year, PersonIdentification* data,
-                                 const Answers& answers);
+                                 const AgreedQuestions& answers);
 
 // "&Memoreaza" of TModiIdentif2: cleans, checks the representative's fiscal
 // code and the unit's name; for type 4 an empty subunit takes the unit's

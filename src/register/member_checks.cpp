@@ -87,7 +87,7 @@ bool livingSpouse(dbase::Database& db, const MemberDialog& dialog, QString* erro
 } // namespace
 
 Outcome CheckMember(dbase::Database& db, const MemberDialog& dialog, MemberInput* input,
-                    const Answers& answers, const QDate& today)
+                    const AgreedQuestions& answers, const QDate& today)
 {
     cleanInput(input);
     if (!dialog.rowEditable()) {

@@ -216,7 +216,7 @@ bool CopyHeadToIdentification(dbase::Database& db, qint64 idid, const QString& f
 }
 
 Outcome AddMember(dbase::Database& db, const LogTarget& log, const MemberDialog& dialog, MemberInput* input,
-                  const Answers& answers, const QDate& today)
+                  const AgreedQuestions& answers, const QDate& today)
 {
     Outcome check = CheckMember(db, dialog, input, answers, today);
     if (!check.done()) {
@@ -254,7 +254,7 @@ Outcome AddMember(dbase::Database& db, const LogTarget& log, const MemberDialog&
 }
 
 Outcome ModifyMember(dbase::Database& db, const LogTarget& log, const MemberDialog& dialog,
-                     MemberInput* input, const Answers& answers, const QDate& today)
+                     MemberInput* input, const AgreedQuestions& answers, const QDate& today)
 {
     Outcome check = CheckMember(db, dialog, input, answers, today);
     if (!check.done()) {
@@ -314,7 +314,7 @@ Outcome ModifyMember(dbase::Database& db, const LogTarget& log, const MemberDial
 }
 
 Outcome DeleteMember(dbase::Database& db, const LogTarget& log, qint64 idid, int year, int row,
-                     const Answers& answers, int* cursorRow)
+                     const AgreedQuestions& answers, int* cursorRow)
 {
     const QString title = QStringLiteral("Stergere persoana");
     MemberRow member;

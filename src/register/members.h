@@ -80,7 +80,7 @@ bool LoadMember(dbase::Database& db, qint64 idid, int year, int row, MemberInput
 // window shows them back) and may set the relationship back to
 // "cap de gospodarie". `today` is for the birth date check.
 Outcome CheckMember(dbase::Database& db, const MemberDialog& dialog, MemberInput* input,
-                    const Answers& answers, const QDate& today = {});
+                    const AgreedQuestions& answers, const QDate& today = {});
 
 // "Adau&ga persoana" once the dialog accepts: the checks, then in one
 // transaction room at the chosen row, the former head made "neinrudit" when
@@ -89,7 +89,7 @@ Outcome CheckMember(dbase::Database& db, const MemberDialog& dialog, MemberInput
 // input->row is the member's row; a row past the end becomes the next free
 // one.
 Outcome AddMember(dbase::Database& db, const LogTarget& log, const MemberDialog& dialog, MemberInput* input,
-                  const Answers& answers, const QDate& today = {});
+                  const AgreedQuestions& answers, const QDate& today = {});
 
 // "Modi&fica persoana": the checks, then in one transaction the history line
 // with the former name, the former head made "neinrudit" when this member
@@ -97,14 +97,14 @@ Outcome AddMember(dbase::Database& db, const LogTarget& log, const MemberDialog&
 // identification row updated when it is the head. On Done, input->row is the
 // member's row.
 Outcome ModifyMember(dbase::Database& db, const LogTarget& log, const MemberDialog& dialog,
-                     MemberInput* input, const Answers& answers, const QDate& today = {});
+                     MemberInput* input, const AgreedQuestions& answers, const QDate& today = {});
 
 // "St&erge persoana" for the member of `row`: refused for the head, asked
 // for, then in one transaction the history line, the row deleted and the
 // rows after it moved up. Only this year changes. On Done, *cursorRow is the
 // row to show (the one before).
 Outcome DeleteMember(dbase::Database& db, const LogTarget& log, qint64 idid, int year, int row,
-                     const Answers& answers, int* cursorRow = nullptr);
+                     const AgreedQuestions& answers, int* cursorRow = nullptr);
 
 // When the household has a row `row` in the year, moves it and every later
 // row one down.

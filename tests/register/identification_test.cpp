@@ -18,7 +18,7 @@ constexpr qint64 Subunit = 13;   // type 4, position 1
 constexpr qint64 Neighbour = 14; // type 1, position 6
 const QString NeighbourCnp = QStringLiteral("2701231700120");
 
-void fill(fixture::Register& r)
+void fill(fixture::HouseholdRegister& r)
 {
     dbase::Transaction tx(r.db);
     r.addVolume(1, "SAT", 1, 1, "12345");
@@ -58,7 +58,7 @@ class IdentificationTest : public QObject
 private Q_SLOTS:
     void nameComposedFromItsParts()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         PersonIdentification data = head("popescu", "ion   vasile");
         data.head.sex = "F";
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QFETCH(QString, givenNames);
         QFETCH(QString, field);
         QFETCH(QString, text);
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         PersonIdentification data = head(surname, givenNames);
         data.head.cnp = cnp;
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QFETCH(int, year);
         QFETCH(QString, cnp);
         QFETCH(QString, question);
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         QVERIFY(r.db.exec("UPDATE CAP1 SET CNP = '1800101221144' WHERE IDID = ? AND RAND = 1", {Neighbour}));
         QVERIFY(r.db.exec("UPDATE CAP1 SET ANUL = ? WHERE IDID = ?", {year, idid}));
@@ -191,7 +191,7 @@ private Q_SLOTS:
 
     void loadTakesTheStoredSexAndDate()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         // a woman's CNP; row 1 says a man born on another day
         r.setIdentification(Person, "CNP1", NeighbourCnp);
@@ -217,7 +217,7 @@ private Q_SLOTS:
 
     void withoutRowOneOnlyTheIdentificationChanges()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         PersonIdentification data = head("POPA", "Ion");
         QVERIFY(reg::SavePersonIdentification(r.db, Person, Year + 1, &data, {}).done());
@@ -228,7 +228,7 @@ private Q_SLOTS:
 
     void bothUpdatesOrNone()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         // the second update cannot be made
         QVERIFY(r.db.dropTable("CAP1"));
@@ -241,7 +241,7 @@ private Q_SLOTS:
 
     void sqlCharactersInEveryField()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         const QString typed = QStringLiteral(" a'b\"c; drop  table \\ -- ");
         const QString clean = QStringLiteral("a'b'c; drop table \\ --");
@@ -330,7 +330,7 @@ private Q_SLOTS:
         QFETCH(QString, nume3);
         QFETCH(QString, field);
         QFETCH(QString, text);
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         EntityIdentification data;
         data.cuiR = cuiR;
@@ -344,7 +344,7 @@ private Q_SLOTS:
 
     void entityLoadTakesTheCouncilsCountyAndTheVolumesLocality()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         r.setIdentification(Entity, "JUD3", "ALBA");
         r.setIdentification(Subunit, "LOC4", "VALE");
@@ -365,7 +365,7 @@ private Q_SLOTS:
 
     void emptySubunitIsFilledFromTheUnitFirst()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         EntityIdentification data;
         data.nume3 = "SC AGRO SRL";
@@ -397,7 +397,7 @@ private Q_SLOTS:
 
     void sirutaOfKnownLocalities()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         r.setIdentification(Entity, "LOC3", "DEAL");
         r.setIdentification(Entity, "SIRUTA3", "54321");
@@ -409,7 +409,7 @@ private Q_SLOTS:
 
     void suggestionsByType()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         r.setIdentification(Person, "STRADA1", "MORII");
         r.setIdentification(Neighbour, "STRADA1", "MORII");

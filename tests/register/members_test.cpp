@@ -7,7 +7,7 @@
 #include "sheets/xlsx_workbook.h"
 #include "test_registry.h"
 
-using reg::Answers;
+using reg::AgreedQuestions;
 using reg::MemberDialog;
 using reg::MemberInput;
 using reg::Outcome;
@@ -23,7 +23,7 @@ const QString HeadCnp = QStringLiteral("1800101221144");
 
 // Volume 1 of SAT, type 1: household 10 at position 5 with four members in
 // 2011 and 2012, household 20 at position 6 with a head and a son.
-void fill(fixture::Register& r)
+void fill(fixture::HouseholdRegister& r)
 {
     dbase::Transaction tx(r.db);
     r.addVolume(1, "SAT", 1, 1);
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QFETCH(QString, kinship);
         QFETCH(QString, field);
         QFETCH(QString, text);
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         MemberInput m = child(row);
         m.surname = surname;
@@ -189,7 +189,7 @@ private Q_SLOTS:
 
     void headMayBeChosenWhenTheFirstRowIsDeceased()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         QVERIFY(r.db.exec("UPDATE CAP1 SET DECEDAT = 'DA' WHERE IDID = ? AND RAND = 1", {Household}));
         MemberInput m = child(5);
@@ -199,7 +199,7 @@ private Q_SLOTS:
 
     void addAppendsWithItsHistoryLine()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         platform::setNowForTesting(QDateTime(Today, QTime(10, 0)));
         MemberInput m;
@@ -230,7 +230,7 @@ private Q_SLOTS:
 
     void addAtAnOccupiedRowMovesTheRestDown()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         MemberInput m = child(2);
         QVERIFY(reg::AddMember(r.db, r.log, adding(), &m, {}, Today).done());
@@ -241,7 +241,7 @@ private Q_SLOTS:
 
     void addPastTheEndTakesTheNextRow()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         MemberInput m = child(9);
         QVERIFY(reg::AddMember(r.db, r.log, adding(), &m, {}, Today).done());
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(QStringList, order);
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         MemberInput m;
         QVERIFY(reg::LoadMember(r.db, Household, Year, from, &m));
@@ -288,7 +288,7 @@ private Q_SLOTS:
 
     void modifyLogsTheFormerName()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         MemberInput m;
         QVERIFY(reg::LoadMember(r.db, Household, Year, 3, &m));
@@ -300,7 +300,7 @@ private Q_SLOTS:
 
     void modifyingTheHeadUpdatesTheIdentification()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         MemberInput m;
         QVERIFY(reg::LoadMember(r.db, Household, Year, 1, &m));
@@ -314,7 +314,7 @@ private Q_SLOTS:
 
     void loadTakesSexAndDateAsStored()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         // a woman's CNP, stored as a man born on another day
         QVERIFY(r.db.exec("UPDATE CAP1 SET CNP = '2701231700120', CODSEX = '1', DATAN = '1971-02-03', "
@@ -334,7 +334,7 @@ private Q_SLOTS:
 
     void deleteAsksThenRenumbersThisYearOnly()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         Outcome o = reg::DeleteMember(r.db, r.log, Household, Year, 2, {});
         QCOMPARE(o.kind, Outcome::Ask);
@@ -354,7 +354,7 @@ private Q_SLOTS:
 
     void deleteRefusals()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         Outcome o = reg::DeleteMember(r.db, r.log, Household, Year, 1, {Question::DeleteMember});
         QCOMPARE(o.kind, Outcome::Message);
@@ -387,7 +387,7 @@ private Q_SLOTS:
         QFETCH(int, type);
         QFETCH(QString, nameColumn);
         QFETCH(QString, cnpColumn);
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         QVERIFY(r.db.exec("UPDATE VOLUME SET TIPRA = ?", {type}));
         QVERIFY(r.db.exec("UPDATE CAP1 SET DECEDAT = 'DA' WHERE IDID = ? AND RAND = 1", {Household}));
@@ -415,7 +415,7 @@ private Q_SLOTS:
 
     void modifyToHeadDemotesTheFormerHead()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         QVERIFY(r.db.exec("UPDATE CAP1 SET DECEDAT = 'DA' WHERE IDID = ? AND RAND = 1", {Household}));
         MemberInput m;
@@ -441,14 +441,14 @@ private Q_SLOTS:
         QFETCH(int, openedRow);
         QFETCH(bool, deceased);
         QFETCH(bool, asked);
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         MemberInput m = child(openedRow);
         m.givenNames = "Ioana";
         m.kinship = "sot/sotie";
         m.deceased = deceased;
         const MemberDialog dialog{Household, Year, openedRow};
-        const auto command = [&](const Answers& answers) {
+        const auto command = [&](const AgreedQuestions& answers) {
             return openedRow == 5 ? reg::AddMember(r.db, r.log, dialog, &m, answers, Today)
                                   : reg::ModifyMember(r.db, r.log, dialog, &m, answers, Today);
         };
@@ -486,7 +486,7 @@ private Q_SLOTS:
         QFETCH(int, openedRow);
         QFETCH(QString, cancelled);
         QFETCH(bool, asked);
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         QVERIFY(r.db.exec("UPDATE IDENTIFICARE SET ANULAT = ? WHERE IDID = ?", {cancelled, Neighbour}));
         MemberInput m = child(openedRow);
@@ -508,12 +508,12 @@ private Q_SLOTS:
 
     void bothQuestionsAreAskedInTurn()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         MemberInput m = child(5);
         m.kinship = "sot/sotie";
         m.cnp = fixture::cnpWithControl("500101040001");
-        Answers answers;
+        AgreedQuestions answers;
         Outcome o = reg::AddMember(r.db, r.log, adding(), &m, answers, Today);
         QCOMPARE(o.question, Question::DuplicateCnp);
         answers.agree(o.question);
@@ -526,7 +526,7 @@ private Q_SLOTS:
 
     void sqlCharactersAreStoredAsTyped()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         MemberInput m = child(2);
         m.surname = "o'brien\"; drop table cap1; --";
@@ -548,7 +548,7 @@ private Q_SLOTS:
 
     void failedCommandChangesNothing()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         const QStringList before = r.members(Household, Year);
         // without the history table the command fails after moving rows
@@ -565,7 +565,7 @@ private Q_SLOTS:
 
     void makeRoomForRow()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         QVERIFY(reg::MakeRoomForRow(r.db, Household, Year, 5));
         QVERIFY(reg::MakeRoomForRow(r.db, Household, Year, 3));
@@ -577,7 +577,7 @@ private Q_SLOTS:
 
     void pageRowsShowNameAndDate()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         QVERIFY(r.db.exec("UPDATE CAP1 SET INIT = 'G', DATAN = '1980-01-01' WHERE IDID = ? AND RAND = 1",
                           {Household}));
@@ -594,7 +594,7 @@ private Q_SLOTS:
 
     void membersWorkbook()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         QVERIFY(r.db.exec("UPDATE CAP1 SET INIT = 'G', DATAN = '1980-01-02' WHERE IDID = ? AND RAND = 1",
                           {Household}));

@@ -11,7 +11,7 @@ namespace {
 constexpr int Year = 2011;
 
 // One position of each type, with their members in 2011 and one in 2012.
-void fill(fixture::Register& r)
+void fill(fixture::HouseholdRegister& r)
 {
     dbase::Transaction tx(r.db);
     r.addVolume(1, "SAT", 1, 1);
@@ -67,7 +67,7 @@ class PersonSearchTest : public QObject
 private Q_SLOTS:
     void columnsByType()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         QList<FoundPerson> all;
         QVERIFY(reg::LoadPersons(r.db, Year, &all));
@@ -170,7 +170,7 @@ private Q_SLOTS:
     {
         QFETCH(PersonFilter, filter);
         QFETCH(QStringList, expected);
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         QList<FoundPerson> shown;
         const Outcome o = reg::FindPerson(r.db, Year, filter, &shown);
@@ -180,7 +180,7 @@ private Q_SLOTS:
 
     void choice()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         PersonFilter filter;
         filter.memberName = "POPESCU M";
@@ -206,7 +206,7 @@ private Q_SLOTS:
 
     void aYearWithoutMembersGivesAnEmptyList()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         QList<FoundPerson> shown;
         QVERIFY(reg::FindPerson(r.db, 2014, {}, &shown).done());
@@ -215,7 +215,7 @@ private Q_SLOTS:
 
     void engineFailureNamesTheErrorFile()
     {
-        fixture::Register r;
+        fixture::HouseholdRegister r;
         fill(r);
         QVERIFY(r.db.dropTable("IDENTIFICARE"));
         QList<FoundPerson> shown;

@@ -10,11 +10,11 @@
 
 namespace fixture {
 
-struct Register : Folder
+struct HouseholdRegister : Folder
 {
     reg::LogTarget log;
 
-    Register()
+    HouseholdRegister()
     {
         QStringList damaged;
         QString error;
