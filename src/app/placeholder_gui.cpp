@@ -1,4 +1,0 @@
-// Keeps the gui library non-empty until the first window lands.
-namespace gui {
-void placeholder() {}
-} // namespace gui
