@@ -1,5 +1,8 @@
 #include "register/position_list.h"
 
+#include "dbase/database.h"
+#include "dbase/query.h"
+
 #include <QStringList>
 
 namespace reg {
@@ -73,13 +76,66 @@ QString HolderAddressSql()
         .arg(type1, type2, type3, type4, QString::number(AddressWidth));
 }
 
-QString PositionListSql()
+namespace {
+
+QString positionColumns()
 {
     return QStringLiteral("SELECT I.*, V.LOCALIT, V.TIPRA, V.SIRUTA, V.VOLUM, V.NRFILE, V.POZSTART, "
                           "%1 AS NUMEAF, %2 AS ADRESAAF "
-                          "FROM IDENTIFICARE I, VOLUME V WHERE V.IDVOL = I.IDVOL "
-                          "AND V.LOCALIT = ? AND V.TIPRA = ? AND V.VOLUM = ? ORDER BY I.POZ")
+                          "FROM IDENTIFICARE I, VOLUME V WHERE V.IDVOL = I.IDVOL ")
         .arg(HolderNameSql(), HolderAddressSql());
+}
+
+bool readRows(dbase::Database& db, const QString& sql, const QVariantList& params, PositionRows* out,
+              QString* error)
+{
+    out->columns.clear();
+    out->rows.clear();
+    dbase::Query query(db, sql);
+    query.bindAll(params);
+    if (!query.isValid() || !query.exec()) {
+        if (error) {
+            *error = query.lastError();
+        }
+        return false;
+    }
+    const int count = query.columnCount();
+    for (int c = 0; c < count; ++c) {
+        out->columns << query.columnName(c).toUpper();
+    }
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(count);
+        for (int c = 0; c < count; ++c) {
+            row << query.value(c);
+        }
+        out->rows << row;
+    }
+    if (!query.lastError().isEmpty()) {
+        if (error) {
+            *error = query.lastError();
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString PositionListSql()
+{
+    return positionColumns() +
+           QStringLiteral("AND V.LOCALIT = ? AND V.TIPRA = ? AND V.VOLUM = ? ORDER BY I.POZ");
+}
+
+bool ReadPositionList(dbase::Database& db, const VolumeKey& volume, PositionRows* out, QString* error)
+{
+    return readRows(db, PositionListSql(), {volume.locality, volume.type, volume.volume}, out, error);
+}
+
+bool ReadPositionRow(dbase::Database& db, qint64 idid, PositionRows* out, QString* error)
+{
+    return readRows(db, positionColumns() + QStringLiteral("AND I.IDID = ?"), {idid}, out, error);
 }
 
 } // namespace reg

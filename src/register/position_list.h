@@ -1,6 +1,15 @@
 #pragma once
 
+#include "register/command.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace dbase {
+class Database;
+}
 
 namespace reg {
 
@@ -18,5 +27,20 @@ QString PositionListSql();
 // Volume `V`.
 QString HolderNameSql();
 QString HolderAddressSql();
+
+// The rows of the positions list: column names (upper case) and the values
+// of each row.
+struct PositionRows
+{
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+
+// The positions of one volume, ordered by position; none for a volume that
+// does not exist (a type or volume of 0).
+bool ReadPositionList(dbase::Database& db, const VolumeKey& volume, PositionRows* out,
+                      QString* error = nullptr);
+// One position as the list shows it; no row when it does not exist.
+bool ReadPositionRow(dbase::Database& db, qint64 idid, PositionRows* out, QString* error = nullptr);
 
 } // namespace reg
