@@ -59,7 +59,9 @@ CommandResult RunCommand(shell::ui::Feedback& feedback, QWidget* within,
     for (;;) {
         CommandResult result = command(answers);
         if (!result.isQuestion()) {
-            ShowNotice(feedback, result.notice, within);
+            if (!result.done()) {
+                ShowNotice(feedback, result.notice, within);
+            }
             return result;
         }
         const bool yes = ShowNotice(feedback, result.notice, within) == shell::ui::ResultDa;

@@ -23,7 +23,8 @@ int ShowOutcome(shell::ui::Feedback& feedback, const Outcome& outcome, QWidget* 
 
 // Runs a command, asking each question it puts until it is no longer a
 // question: Da runs it again with the answer given, Nu ends it as Cancelled.
-// Refusals and the final notice are shown; the result is returned.
+// Refusals are shown; the notice of a done command is left to the caller,
+// which shows it once the window shows the result.
 CommandResult RunCommand(shell::ui::Feedback& feedback, QWidget* within,
                          const std::function<CommandResult(const Answers&)>& command);
 

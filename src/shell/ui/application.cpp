@@ -1,6 +1,8 @@
 #include "shell/ui/application.h"
 
 #include "platform/single_instance.h"
+#include "register/ui/register_window.h"
+#include "register/ui/register_windows.h"
 #include "shell/machine.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
@@ -36,6 +38,8 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
     m_windows.form4 = std::make_unique<store::ui::TForm4>(*m_windows.feedback, m_state.folders);
     m_windows.logView = std::make_unique<store::ui::TLogView>(m_db, *m_windows.feedback);
     m_windows.form21 = std::make_unique<transfer::ui::TForm21>(*m_windows.feedback, m_state.folders);
+    m_windows.registerWindows = std::make_unique<reg::ui::RegisterWindows>(
+        m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); });
     connectWindows();
 
     connect(&m_windows.form1->Timer1(), &QTimer::timeout, this, &ZavokApplication::Timer1Timer);
@@ -56,6 +60,7 @@ void ZavokApplication::connectWindows()
         }
     });
     main.setLogViewOpener([this] { m_windows.logView->ShowHistory(); });
+    main.setOpener(MainAction::Register, [this] { m_windows.registerWindows->evidente().OpenRegister(); });
     main.setBackupOpener([this] { return m_windows.form21->RunBackupDialog(); });
     main.setCouncilNameCheck([this, &admin] { return admin.CheckCouncilName(m_state.readOnlyMode); });
     main.setPasswordCheck(

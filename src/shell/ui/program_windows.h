@@ -9,6 +9,9 @@ class TLogView;
 namespace transfer::ui {
 class TForm21;
 }
+namespace reg::ui {
+class RegisterWindows;
+}
 
 namespace shell::ui {
 
@@ -34,6 +37,7 @@ struct ProgramWindows
     std::unique_ptr<store::ui::TForm4> form4;
     std::unique_ptr<store::ui::TLogView> logView;
     std::unique_ptr<transfer::ui::TForm21> form21;
+    std::unique_ptr<reg::ui::RegisterWindows> registerWindows; // TEvidente and its dialogs
 };
 
 } // namespace shell::ui

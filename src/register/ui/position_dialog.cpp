@@ -1,0 +1,209 @@
+#include "register/ui/position_dialog.h"
+
+#include "register/ui/notices.h"
+#include "register/ui/position_record.h"
+#include "register/ui/register_host.h"
+#include "register/volumes.h"
+#include "shell/ui/feedback.h"
+#include "shell/ui/field_input.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace reg::ui {
+
+TModiROL::TModiROL(RegisterServices& services, QWidget* parent) : QDialog(parent), m_services(services)
+{
+    setWindowTitle(QStringLiteral("Detalii Pozitie"));
+    build();
+}
+
+void TModiROL::build()
+{
+    m_numeL = new QLabel(this);
+    m_numeL->setObjectName(QStringLiteral("NumeL"));
+    QFont bold = m_numeL->font();
+    bold.setBold(true);
+    m_numeL->setFont(bold);
+    m_numeL->setMinimumWidth(320);
+
+    m_rolE = new QLineEdit(this);
+    m_rolE->setObjectName(QStringLiteral("ROLE"));
+    m_rolE->setMaxLength(9);
+    m_rolE->setMaximumWidth(120);
+    shell::ui::ForceUpperCase(m_rolE);
+
+    m_localitC = new QComboBox(this);
+    m_localitC->setObjectName(QStringLiteral("LocalitC"));
+    m_localitC->setMinimumContentsLength(30);
+    m_tipRAC = new QComboBox(this);
+    m_tipRAC->setObjectName(QStringLiteral("TipRAC"));
+    m_tipRAC->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    m_volumC = new QComboBox(this);
+    m_volumC->setObjectName(QStringLiteral("VolumC"));
+    m_volumC->setMinimumContentsLength(8);
+
+    m_pozitiaE = new QLineEdit(this);
+    m_pozitiaE->setObjectName(QStringLiteral("PozitiaE"));
+    shell::ui::MakeWholeNumber(m_pozitiaE, 6);
+    m_pozitiaE->setMaximumWidth(90);
+    m_anulat = new QComboBox(this);
+    m_anulat->setObjectName(QStringLiteral("Anulat"));
+    m_anulat->addItems({QStringLiteral("NU"), QStringLiteral("DA")});
+    m_pagE = new QLineEdit(this);
+    m_pagE->setObjectName(QStringLiteral("PagE"));
+    shell::ui::MakeWholeNumber(m_pagE, 6);
+    m_pagE->setMaximumWidth(90);
+
+    m_memoreaza = new QPushButton(QStringLiteral("&Memoreaza"), this);
+    m_memoreaza->setObjectName(QStringLiteral("MemoreazaB"));
+    m_memoreaza->setAutoDefault(false);
+    m_inchide = new QPushButton(QStringLiteral("&Inchide"), this);
+    m_inchide->setObjectName(QStringLiteral("InchideB"));
+    m_inchide->setAutoDefault(false);
+    connect(m_memoreaza, &QPushButton::clicked, this, &TModiROL::Memoreaza);
+    connect(m_inchide, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Numele omului"), m_numeL);
+    form->addRow(QStringLiteral("Numar ROL"), m_rolE);
+    form->addRow(QStringLiteral("Localitatea"), m_localitC);
+    form->addRow(QStringLiteral("TIP"), m_tipRAC);
+    form->addRow(QStringLiteral("Volumul"), m_volumC);
+    form->addRow(QStringLiteral("Pozitia"), m_pozitiaE);
+    form->addRow(QStringLiteral("Pozitie anulata"), m_anulat);
+    form->addRow(QStringLiteral("Pagina"), m_pagE);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_memoreaza);
+    buttons->addWidget(m_inchide);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    setTabOrder(m_rolE, m_localitC);
+    setTabOrder(m_localitC, m_tipRAC);
+    setTabOrder(m_tipRAC, m_volumC);
+    setTabOrder(m_volumC, m_pozitiaE);
+    setTabOrder(m_pozitiaE, m_anulat);
+    setTabOrder(m_anulat, m_pagE);
+    setTabOrder(m_pagE, m_memoreaza);
+    setTabOrder(m_memoreaza, m_inchide);
+}
+
+void TModiROL::prepare(const QStringList& localities, const VolumeKey& select)
+{
+    QStringList sorted = localities;
+    sorted.sort();
+    m_localitC->clear();
+    m_localitC->addItems(sorted);
+    m_volumC->clear();
+    QString error;
+    for (const qint64 volume : VolumeNumbers(m_services.db, &error)) {
+        m_volumC->addItem(QString::number(volume));
+    }
+    if (!error.isEmpty()) {
+        m_services.feedback.Mesaj(QStringLiteral("Detalii Pozitie"), error, shell::ui::ButtonOK,
+                                  shell::ui::KindEroare);
+    }
+    m_pozitiaE->setText(QStringLiteral("0"));
+    m_rolE->setText(QStringLiteral("0"));
+    m_pagE->setText(QStringLiteral("0"));
+    m_anulat->setCurrentIndex(0);
+    m_numeL->clear();
+    m_localitC->setCurrentIndex(m_localitC->findText(select.locality));
+    m_tipRAC->setCurrentIndex(m_tipRAC->findText(QString::number(select.type)));
+    m_volumC->setCurrentIndex(m_volumC->findText(QString::number(select.volume)));
+    m_result = {};
+    m_result.status = CommandStatus::Cancelled;
+}
+
+CommandResult TModiROL::RunAdd(const QStringList& localities, const VolumeKey& current,
+                               const QString& offered, const Submit& submit)
+{
+    setWindowTitle(QStringLiteral("Adaugare pozitie"));
+    prepare(localities, current);
+    for (QWidget* fixed : {static_cast<QWidget*>(m_localitC), static_cast<QWidget*>(m_tipRAC),
+                           static_cast<QWidget*>(m_volumC)}) {
+        fixed->setEnabled(false);
+    }
+    m_pozitiaE->setText(offered);
+    m_pozitiaE->setFocus();
+    m_pozitiaE->selectAll();
+    return run(submit);
+}
+
+CommandResult TModiROL::RunModify(const QStringList& localities, const PositionRecord& position,
+                                  const Submit& submit)
+{
+    setWindowTitle(QStringLiteral("Modificare pozitie"));
+    prepare(localities, {position.locality(), position.type(), position.volume()});
+    for (QWidget* movable : {static_cast<QWidget*>(m_localitC), static_cast<QWidget*>(m_tipRAC),
+                             static_cast<QWidget*>(m_volumC)}) {
+        movable->setEnabled(true);
+    }
+    m_numeL->setText(position.text(QStringLiteral("NUMEAF")));
+    m_pozitiaE->setText(QString::number(position.position()));
+    m_rolE->setText(position.text(QStringLiteral("ROL")));
+    const int anulat = m_anulat->findText(position.text(QStringLiteral("ANULAT")));
+    m_anulat->setCurrentIndex(anulat < 0 ? 0 : anulat);
+    m_pagE->setText(QString::number(position.value(QStringLiteral("PAG")).toLongLong()));
+    m_localitC->setFocus();
+    return run(submit);
+}
+
+CommandResult TModiROL::run(const Submit& submit)
+{
+    m_submit = &submit;
+    exec();
+    m_submit = nullptr;
+    return m_result;
+}
+
+PositionFields TModiROL::fields() const
+{
+    PositionFields fields;
+    fields.rol = m_rolE->text();
+    fields.locality = m_localitC->currentIndex() < 0 ? QString() : m_localitC->currentText();
+    fields.type = m_tipRAC->currentText().toInt();
+    fields.volume = m_volumC->currentIndex() < 0 ? 0 : m_volumC->currentText().toLongLong();
+    fields.position = m_pozitiaE->text().toLongLong();
+    fields.cancelled = m_anulat->currentText();
+    fields.page = m_pagE->text().toLongLong();
+    return fields;
+}
+
+void TModiROL::Memoreaza()
+{
+    // A second press while the checks run is ignored.
+    if (m_checking || !m_submit) {
+        return;
+    }
+    m_checking = true;
+    const PositionFields typed = fields();
+    const CommandResult result =
+        RunCommand(m_services.feedback, this,
+                   [this, &typed](const Answers& answers) { return (*m_submit)(typed, answers); });
+    m_checking = false;
+    if (result.done()) {
+        m_result = result;
+        accept();
+    }
+}
+
+void TModiROL::keyPressEvent(QKeyEvent* event)
+{
+    if (!shell::ui::HandleEnter(this, event)) {
+        QDialog::keyPressEvent(event);
+    }
+}
+
+} // namespace reg::ui

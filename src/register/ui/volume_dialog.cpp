@@ -1,0 +1,210 @@
+#include "register/ui/volume_dialog.h"
+
+#include "register/ui/notices.h"
+#include "register/ui/register_host.h"
+#include "shell/ui/feedback.h"
+#include "shell/ui/field_input.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace reg::ui {
+
+TVolAdd::TVolAdd(RegisterServices& services, QWidget* parent) : QDialog(parent), m_services(services)
+{
+    setWindowTitle(QStringLiteral("Volume"));
+    build();
+}
+
+void TVolAdd::build()
+{
+    m_header = new QLabel(this);
+    m_header->setObjectName(QStringLiteral("Header"));
+    QFont bold = m_header->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    m_header->setFont(bold);
+
+    m_localitC = new QComboBox(this);
+    m_localitC->setObjectName(QStringLiteral("LocalitC"));
+    m_localitC->setEditable(true);
+    m_localitC->setInsertPolicy(QComboBox::NoInsert);
+    m_localitC->lineEdit()->setMaxLength(40);
+    m_localitC->setMinimumContentsLength(30);
+    shell::ui::ForceUpperCase(m_localitC);
+
+    m_tipRAC = new QComboBox(this);
+    m_tipRAC->setObjectName(QStringLiteral("TipRAC"));
+    m_tipRAC->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+
+    m_sirutaC = new QComboBox(this);
+    m_sirutaC->setObjectName(QStringLiteral("SirutaC"));
+    m_sirutaC->setEditable(true);
+    m_sirutaC->setInsertPolicy(QComboBox::NoInsert);
+    m_sirutaC->lineEdit()->setMaxLength(8);
+    shell::ui::ForceUpperCase(m_sirutaC);
+
+    auto number = [this](const char* name) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        shell::ui::MakeWholeNumber(edit, 6);
+        edit->setMaximumWidth(90);
+        return edit;
+    };
+    m_volumE = number("VolumE");
+    m_nrFileE = number("NrFileE");
+    m_pozStartE = number("PozStartE");
+
+    m_renumC = new QCheckBox(QStringLiteral("Renumeroteaza Volumul"), this);
+    m_renumC->setObjectName(QStringLiteral("RenumC"));
+
+    m_memoreaza = new QPushButton(QStringLiteral("&Memoreaza"), this);
+    m_memoreaza->setObjectName(QStringLiteral("MemoreazaB"));
+    m_memoreaza->setAutoDefault(false);
+    m_inchide = new QPushButton(QStringLiteral("&Inchide"), this);
+    m_inchide->setObjectName(QStringLiteral("InchideB"));
+    m_inchide->setAutoDefault(false);
+    connect(m_memoreaza, &QPushButton::clicked, this, &TVolAdd::Memoreaza);
+    connect(m_inchide, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Choosing a locality chooses its SIRUTA code, which stands at the same
+    // place in the parallel list.
+    connect(m_localitC, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && index < m_sirutaC->count()) {
+            m_sirutaC->setCurrentIndex(index);
+        }
+    });
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Localitatea"), m_localitC);
+    form->addRow(QStringLiteral("TIP"), m_tipRAC);
+    form->addRow(QStringLiteral("Cod SIRUTA"), m_sirutaC);
+    form->addRow(QStringLiteral("Volumul"), m_volumE);
+    form->addRow(QStringLiteral("Numar pozitii fizice"), m_nrFileE);
+    form->addRow(QStringLiteral("Numarul primei pozitii"), m_pozStartE);
+    form->addRow(QString(), m_renumC);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_memoreaza);
+    buttons->addWidget(m_inchide);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_header);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    setTabOrder(m_localitC, m_tipRAC);
+    setTabOrder(m_tipRAC, m_sirutaC);
+    setTabOrder(m_sirutaC, m_volumE);
+    setTabOrder(m_volumE, m_nrFileE);
+    setTabOrder(m_nrFileE, m_pozStartE);
+    setTabOrder(m_pozStartE, m_renumC);
+    setTabOrder(m_renumC, m_memoreaza);
+    setTabOrder(m_memoreaza, m_inchide);
+}
+
+void TVolAdd::prepare()
+{
+    // The numeric fields and the type keep what was typed last time.
+    QString error;
+    m_codes = {};
+    if (!ReadLocalityCodes(m_services.db, &m_codes, &error)) {
+        m_services.feedback.Mesaj(QStringLiteral("Volume"), error, shell::ui::ButtonOK,
+                                  shell::ui::KindEroare);
+    }
+    m_localitC->clear();
+    m_localitC->addItems(m_codes.localities);
+    m_sirutaC->clear();
+    m_sirutaC->addItems(m_codes.sirutas);
+    m_localitC->setCurrentIndex(m_codes.localities.isEmpty() ? -1 : 0);
+    m_sirutaC->setCurrentIndex(m_codes.sirutas.isEmpty() ? -1 : 0);
+    m_result = {};
+    m_result.status = CommandStatus::Cancelled;
+}
+
+CommandResult TVolAdd::RunAdd(const Submit& submit)
+{
+    prepare();
+    m_header->setText(QStringLiteral("Adaugare volum nou"));
+    m_renumC->setVisible(false);
+    m_renumC->setChecked(false);
+    return run(submit);
+}
+
+CommandResult TVolAdd::RunModify(const VolumeRow& volume, const Submit& submit)
+{
+    prepare();
+    m_header->setText(QStringLiteral("Modificare Volum"));
+    const int at = m_codes.localities.indexOf(volume.locality);
+    if (at >= 0) {
+        m_localitC->setCurrentIndex(at);
+        m_sirutaC->setCurrentIndex(at);
+    } else {
+        m_localitC->setEditText(volume.locality);
+        m_sirutaC->setEditText(volume.siruta);
+    }
+    m_tipRAC->setCurrentIndex(qBound(0, volume.type - 1, 3));
+    m_volumE->setText(QString::number(volume.volume));
+    m_nrFileE->setText(QString::number(volume.positions));
+    m_pozStartE->setText(QString::number(volume.firstPosition));
+    m_renumC->setVisible(true);
+    m_renumC->setChecked(false);
+    return run(submit);
+}
+
+CommandResult TVolAdd::run(const Submit& submit)
+{
+    m_submit = &submit;
+    m_localitC->setFocus();
+    exec();
+    m_submit = nullptr;
+    return m_result;
+}
+
+VolumeFields TVolAdd::fields() const
+{
+    VolumeFields fields;
+    fields.locality = m_localitC->currentText();
+    fields.type = m_tipRAC->currentText().toInt();
+    fields.siruta = m_sirutaC->currentText();
+    fields.volume = m_volumE->text().toLongLong();
+    fields.positions = m_nrFileE->text().toLongLong();
+    fields.firstPosition = m_pozStartE->text().toLongLong();
+    fields.renumber = m_renumC->isVisible() && m_renumC->isChecked();
+    return fields;
+}
+
+void TVolAdd::Memoreaza()
+{
+    // A second press while the checks run is ignored.
+    if (m_checking || !m_submit) {
+        return;
+    }
+    m_checking = true;
+    const VolumeFields typed = fields();
+    const CommandResult result =
+        RunCommand(m_services.feedback, this,
+                   [this, &typed](const Answers& answers) { return (*m_submit)(typed, answers); });
+    m_checking = false;
+    if (result.done()) {
+        m_result = result;
+        accept();
+    }
+}
+
+void TVolAdd::keyPressEvent(QKeyEvent* event)
+{
+    if (!shell::ui::HandleEnter(this, event)) {
+        QDialog::keyPressEvent(event);
+    }
+}
+
+} // namespace reg::ui

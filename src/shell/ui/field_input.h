@@ -1,0 +1,25 @@
+#pragma once
+
+class QComboBox;
+class QDialog;
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
+
+namespace shell::ui {
+
+// Input rules shared by the program's dialogs.
+
+// Letters typed become capitals, the caret staying where it was.
+void ForceUpperCase(QLineEdit* edit);
+void ForceUpperCase(QComboBox* combo);
+// Whole numbers of at most `digits` digits (no sign).
+void MakeWholeNumber(QLineEdit* edit, int digits);
+
+// Enter moves to the next field as Tab does; on a push button it presses
+// it, and on `acceptField` it presses `acceptButton`. Returns true when the
+// key was Enter and was handled.
+bool HandleEnter(QDialog* dialog, QKeyEvent* event, QWidget* acceptField = nullptr,
+                 QWidget* acceptButton = nullptr);
+
+} // namespace shell::ui

@@ -1,0 +1,421 @@
+#include "register/ui/position_dialog.h"
+#include "register/ui/volume_dialog.h"
+#include "register_window_desk.h"
+#include "shell/ui/feedback.h"
+#include "test_registry.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using fixture::child;
+using fixture::onModal;
+using fixture::RegisterWindowDesk;
+using reg::ui::TModiROL;
+using reg::ui::TVolAdd;
+using shell::ui::ResultDa;
+using shell::ui::ResultNu;
+
+namespace {
+
+// A page that counts how often it was loaded and for which household.
+class CountingPage : public reg::ui::RegisterPage
+{
+public:
+    void loadPosition(const reg::ui::PositionRecord* position) override
+    {
+        ++loads;
+        shown = position ? position->idid() : 0;
+    }
+    void closePage() override { ++closes; }
+    void applyReadOnly(bool readOnly) override { this->readOnly = readOnly; }
+    int loads = 0;
+    int closes = 0;
+    qint64 shown = 0;
+    bool readOnly = false;
+};
+
+void typeVolume(TVolAdd* dialog, const QString& locality, const QString& type, const QString& siruta,
+                const QString& volume, const QString& positions, const QString& first)
+{
+    auto* localitC = child<QComboBox>(dialog, "LocalitC");
+    localitC->setEditText(QString());
+    QTest::keyClicks(localitC->lineEdit(), locality);
+    child<QComboBox>(dialog, "TipRAC")->setCurrentText(type);
+    auto* sirutaC = child<QComboBox>(dialog, "SirutaC");
+    sirutaC->setEditText(QString());
+    QTest::keyClicks(sirutaC->lineEdit(), siruta);
+    for (const auto& [name, text] :
+         {std::pair{"VolumE", volume}, {"NrFileE", positions}, {"PozStartE", first}}) {
+        auto* edit = child<QLineEdit>(dialog, name);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+}
+
+} // namespace
+
+// The register window: filters, list, header, pages, and the commands on
+// volumes and positions driven through their dialogs.
+class RegisterWindowTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void emptyRegisterOffersImportAndOpensEmpty()
+    {
+        RegisterWindowDesk desk;
+        int offers = 0;
+        desk.window.setPredecessorImport([&offers] {
+            ++offers;
+            return false;
+        });
+        desk.open();
+        QCOMPARE(offers, 1);
+        QCOMPARE(desk.window.localityCombo()->count(), 0);
+        QCOMPARE(desk.window.shownCount(), QStringLiteral("0"));
+        QVERIFY(desk.window.chapterButton(1)->isEnabled());
+        for (int n = 2; n <= reg::ui::TEvidente::PageCount; ++n) {
+            QVERIFY(!desk.window.chapterButton(n)->isEnabled());
+        }
+        QCOMPARE(desk.window.currentPage(), 1);
+
+        // An import carried out: the window is not shown this time.
+        RegisterWindowDesk imported;
+        imported.window.setPredecessorImport([] { return true; });
+        QVERIFY(!imported.window.prepare());
+    }
+
+    void cascadeListsNameAndAddress()
+    {
+        RegisterWindowDesk desk;
+        const qint64 a1 = desk.volume("ARINI", 1, 1, {1, 2});
+        desk.volume("ARINI", 2, 4, {1});
+        desk.volume("ARINI", 2, 3, {1, 2, 3});
+        desk.volume("BRAZI", 3, 7, {5});
+        desk.name(a1, 1, "POPESCU ION");
+        QVERIFY(desk.db.exec(
+            "UPDATE IDENTIFICARE SET STRADA1 = 'MORII', NR1 = '12' WHERE IDVOL = ? AND POZ = 1", {a1}));
+        desk.open();
+        QCOMPARE(desk.window.localityCombo()->currentText(), QStringLiteral("ARINI"));
+        QCOMPARE(desk.window.typeCombo()->count(), 2);
+        QCOMPARE(desk.listed(), (QStringList{"1|POPESCU ION", "2|"}));
+        QCOMPARE(desk.window.grid()->model()->index(0, 3).data().toString(),
+                 QStringLiteral("str.MORII nr.12"));
+        QCOMPARE(desk.window.headerText(), QStringLiteral("POPESCU ION|ARINI|1|1|1  (10 pozitii )"));
+
+        desk.window.typeCombo()->setCurrentText("2");
+        // Volumes in numeric order, the first one listed.
+        QCOMPARE(desk.window.volumeCombo()->itemText(0), QStringLiteral("3"));
+        QCOMPARE(desk.window.shownCount(), QStringLiteral("3"));
+
+        desk.window.localityCombo()->setCurrentText("BRAZI");
+        QCOMPARE(desk.window.typeCombo()->currentText(), QStringLiteral("3"));
+        QCOMPARE(desk.listed(), QStringList{"5|"});
+
+        desk.window.SelectVolume("ARINI", 2, 4);
+        QCOMPARE(desk.window.volumeCombo()->currentText(), QStringLiteral("4"));
+        QCOMPARE(desk.listed(), QStringList{"1|"});
+    }
+
+    void cursorReloadsMemoAndPage()
+    {
+        RegisterWindowDesk desk;
+        const qint64 idvol = desk.volume("ARINI", 1, 1, {1, 2});
+        const qint64 first = desk.db.scalar("SELECT IDID FROM IDENTIFICARE WHERE POZ = 1").toLongLong();
+        const qint64 second = desk.db.scalar("SELECT IDID FROM IDENTIFICARE WHERE POZ = 2").toLongLong();
+        QVERIFY(
+            desk.db.exec("UPDATE CAP1 SET NUME = 'POPESCU', INIT = 'I', PRENUME = 'Ion' WHERE IDID = ? AND "
+                         "ANUL = 2011",
+                         {first}));
+        QVERIFY(desk.db.exec("INSERT INTO CAP1 (IDID, ANUL, RAND, NUME, PRENUME) VALUES (?, 2011, 2, "
+                             "'POPESCU', 'Maria')",
+                             {first}));
+        Q_UNUSED(idvol);
+        auto* identification = new CountingPage;
+        auto* chapter = new CountingPage;
+        desk.window.setPage(2, identification);
+        desk.window.setPage(7, chapter);
+        desk.open();
+        QCOMPARE(desk.window.membersMemo()->toPlainText(),
+                 QStringLiteral("1. POPESCU I. Ion\n2. POPESCU Maria"));
+
+        desk.window.chapterButton(7)->click();
+        QCOMPARE(desk.window.currentPage(), 7);
+        QCOMPARE(chapter->shown, first);
+        QTest::keyClick(desk.window.grid(), Qt::Key_Down);
+        QCOMPARE(chapter->shown, second);
+        QCOMPARE(chapter->closes, 1);
+        QCOMPARE(desk.window.membersMemo()->toPlainText(), QStringLiteral("1.  "));
+
+        desk.window.chapterButton(2)->click();
+        QCOMPARE(desk.window.currentPage(), 2);
+        QCOMPARE(chapter->closes, 2);
+        QTest::keyClick(desk.window.grid(), Qt::Key_Up);
+        QCOMPARE(identification->shown, first);
+        QCOMPARE(chapter->loads, 2);
+    }
+
+    void readOnlyHidesCommands()
+    {
+        RegisterWindowDesk desk;
+        desk.state.readOnlyMode = true;
+        auto* page = new CountingPage;
+        desk.window.setPage(3, page);
+        desk.volume("ARINI", 1, 1, {1});
+        desk.open();
+        for (const char* name : {"AddVolB", "ModiVolB", "DelVolB", "RenumB", "AdevB", "OpisB", "AddPozB",
+                                 "ModiPozB", "DelPozB"}) {
+            QVERIFY2(!desk.window.commandButton(name)->isVisible(), name);
+        }
+        QVERIFY(desk.window.commandButton("FindB")->isVisible());
+        QVERIFY(page->readOnly);
+        // Delete in the grid does nothing while the command is hidden.
+        QTest::keyClick(desk.window.grid(), Qt::Key_Delete);
+        QVERIFY(desk.feedback.shown().isEmpty());
+        QCOMPARE(desk.listed().size(), 1);
+    }
+
+    void addVolumeThroughDialog()
+    {
+        RegisterWindowDesk desk;
+        desk.volume("ARINI", 1, 1, {1});
+        desk.open();
+
+        // The same locality, type and number: refused, the dialog stays open.
+        bool stayedOpen = false;
+        onModal<TVolAdd>([&](TVolAdd* dialog) {
+            typeVolume(dialog, "ARINI", "1", "1234", "1", "25", "1");
+            child<QPushButton>(dialog, "MemoreazaB")->click();
+            stayedOpen = dialog->isVisible();
+        });
+        desk.click("AddVolB");
+        QVERIFY(stayedOpen);
+        QCOMPARE(desk.shown(), QStringList{"balloon|Volumul exista deja !!"});
+        desk.feedback.clearShown();
+
+        // A first position above 1 asks; Da goes on. Enter moves field to
+        // field and the locality is typed in capitals.
+        desk.feedback.queueAnswers({ResultDa});
+        onModal<TVolAdd>([&](TVolAdd* dialog) {
+            typeVolume(dialog, "sat nou", "2", "5555", "3", "25", "");
+            auto* first = child<QLineEdit>(dialog, "PozStartE");
+            child<QLineEdit>(dialog, "NrFileE")->setFocus();
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            QCOMPARE(dialog->focusWidget(), first);
+            QTest::keyClicks(first, "101");
+            child<QPushButton>(dialog, "MemoreazaB")->click();
+        });
+        desk.click("AddVolB");
+        QCOMPARE(desk.shown(), (QStringList{"Memorare Volum|Dupa lege, volumul se numeroteaza incepand cu "
+                                            "pozitia 001.\rContinuam asa cum ati ales?",
+                                            "Adaugare volum|Volumul a fost adaugat cu succes!"}));
+        QCOMPARE(desk.window.localityCombo()->currentText(), QStringLiteral("SAT NOU"));
+        QCOMPARE(desk.window.typeCombo()->currentText(), QStringLiteral("2"));
+        QCOMPARE(desk.window.volumeCombo()->currentText(), QStringLiteral("3"));
+        QCOMPARE(desk.listed(), QStringList{"101|"});
+        QVERIFY(desk.window.chapterButton(5)->isEnabled());
+        QCOMPARE(desk.history().last(), QStringLiteral("Adaugare volum 3 tip 2 loc.SAT NOU, 25 pozitii."));
+    }
+
+    void modifyVolumeRenumbers()
+    {
+        RegisterWindowDesk desk;
+        const qint64 idvol = desk.volume("ARINI", 1, 1, {1, 3, 4});
+        desk.open();
+        onModal<TVolAdd>([&](TVolAdd* dialog) {
+            QCOMPARE(child<QLineEdit>(dialog, "VolumE")->text(), QStringLiteral("1"));
+            QVERIFY(child<QCheckBox>(dialog, "RenumC")->isVisible());
+            auto* first = child<QLineEdit>(dialog, "PozStartE");
+            first->clear();
+            QTest::keyClicks(first, "1");
+            child<QLineEdit>(dialog, "VolumE")->setText("2");
+            child<QCheckBox>(dialog, "RenumC")->setChecked(true);
+            child<QPushButton>(dialog, "MemoreazaB")->click();
+        });
+        desk.click("ModiVolB");
+        QCOMPARE(desk.window.volumeCombo()->currentText(), QStringLiteral("2"));
+        QCOMPARE(desk.listed(), (QStringList{"1|", "2|", "3|"}));
+        QCOMPARE(fixture::rows(desk.db, "SELECT VOLUM FROM VOLUME WHERE IDVOL = ?", {idvol}),
+                 QStringList{"2"});
+    }
+
+    void addPositionAtOccupiedNumber()
+    {
+        RegisterWindowDesk desk;
+        const qint64 idvol = desk.volume("ARINI", 1, 1, {1, 2, 3});
+        desk.name(idvol, 2, "DOI");
+        desk.open();
+        desk.feedback.queueAnswers({ResultDa});
+        onModal<TModiROL>([&](TModiROL* dialog) {
+            QVERIFY(!child<QComboBox>(dialog, "LocalitC")->isEnabled());
+            auto* position = child<QLineEdit>(dialog, "PozitiaE");
+            QCOMPARE(dialog->focusWidget(), position);
+            position->clear();
+            QTest::keyClicks(position, "2");
+            auto* rol = child<QLineEdit>(dialog, "ROLE");
+            rol->clear();
+            QTest::keyClicks(rol, "r'1;\"");
+            child<QPushButton>(dialog, "MemoreazaB")->click();
+        });
+        desk.click("AddPozB");
+        QCOMPARE(desk.shown(),
+                 QStringList{"Verificare pozitie|Pozitia 2 exista deja!\rDoriti sa inseram pozitia "
+                             "in acel loc ?"});
+        QCOMPARE(desk.listed(), (QStringList{"1|", "2|", "3|DOI", "4|"}));
+        // The cursor is on the new position, whose ROL is stored as typed,
+        // in capitals and with the double quote made an apostrophe.
+        QCOMPARE(desk.window.currentPosition()->text("ROL"), QStringLiteral("R'1;'"));
+        QCOMPARE(desk.window.currentPosition()->position(), 2);
+    }
+
+    void movingTheOnlyPositionDeletesItsVolume()
+    {
+        RegisterWindowDesk desk;
+        const qint64 from = desk.volume("ARINI", 1, 1, {1});
+        desk.volume("ARINI", 1, 2, {1, 2});
+        desk.name(from, 1, "MUTAT");
+        desk.open();
+        onModal<TModiROL>([&](TModiROL* dialog) {
+            QCOMPARE(child<QComboBox>(dialog, "LocalitC")->currentText(), QStringLiteral("ARINI"));
+            child<QComboBox>(dialog, "VolumC")->setCurrentText("2");
+            child<QLineEdit>(dialog, "PozitiaE")->setText("3");
+            child<QPushButton>(dialog, "MemoreazaB")->click();
+        });
+        const QPoint cell = desk.window.grid()->visualRect(desk.window.grid()->model()->index(0, 1)).center();
+        QTest::mouseClick(desk.window.grid()->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(desk.window.grid()->viewport(), Qt::LeftButton, {}, cell);
+        QCOMPARE(desk.window.volumeCombo()->currentText(), QStringLiteral("2"));
+        QCOMPARE(desk.listed(), (QStringList{"1|", "2|", "3|MUTAT"}));
+        QCOMPARE(desk.currentName(), QStringLiteral("MUTAT"));
+        QCOMPARE(fixture::rows(desk.db, "SELECT COUNT(*) FROM VOLUME WHERE IDVOL = ?", {from}),
+                 QStringList{"0"});
+        QCOMPARE(desk.window.volumeCombo()->count(), 1);
+    }
+
+    void deletePosition_data()
+    {
+        QTest::addColumn<int>("renumber");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("renumbered") << int(ResultDa) << QStringList{"1|", "2|", "3|CINCI"};
+        QTest::newRow("gap kept") << int(ResultNu) << QStringList{"1|", "3|", "4|CINCI"};
+    }
+    void deletePosition()
+    {
+        QFETCH(int, renumber);
+        RegisterWindowDesk desk;
+        const qint64 idvol = desk.volume("ARINI", 1, 1, {1, 2, 3, 4});
+        desk.name(idvol, 4, "CINCI");
+        desk.open();
+        desk.window.grid()->setCurrentIndex(desk.window.grid()->model()->index(1, 0));
+        desk.feedback.queueAnswers({ResultDa, renumber});
+        QTest::keyClick(desk.window.grid(), Qt::Key_Delete);
+        QTEST(desk.listed(), "after");
+        // The cursor went to the following position.
+        QCOMPARE(desk.window.grid()->currentIndex().row(), 1);
+        QCOMPARE(desk.history().last(), QStringLiteral("Stergere Pozitie 2 Vol.1 loc.ARINI"));
+    }
+
+    void deletingTheOnlyPositionDeletesTheVolume()
+    {
+        RegisterWindowDesk desk;
+        desk.volume("ARINI", 1, 1, {1});
+        desk.volume("BRAZI", 1, 1, {1});
+        desk.open();
+        desk.feedback.queueAnswers({ResultDa, ResultNu});
+        desk.click("DelPozB");
+        QCOMPARE(desk.listed().size(), 1);
+        desk.feedback.clearShown();
+        desk.feedback.queueAnswers({ResultDa, ResultDa});
+        desk.click("DelPozB");
+        QCOMPARE(desk.shown(), (QStringList{"Stergere volum|Doriti sa stergeti Volumul 1 din ARINI ??",
+                                            "Stergere volum|ATENTIE !\rIl stergem de tot de tot !!\rSigur "
+                                            "continuam ?"}));
+        QCOMPARE(desk.window.localityCombo()->count(), 1);
+        QCOMPARE(desk.window.localityCombo()->currentText(), QStringLiteral("BRAZI"));
+        QCOMPARE(desk.listed().size(), 1);
+    }
+
+    void failedDeleteLeavesRegisterUnchanged()
+    {
+        RegisterWindowDesk desk;
+        desk.volume("ARINI", 1, 1, {1, 2});
+        desk.open();
+        const QStringList before = desk.snapshot();
+        // A chapter table late in the cascade is damaged: the cascade fails
+        // half way and everything it did is taken back.
+        const QString cap9 = store::FindTableFile(desk.state.folders.dataDir, "CAP9");
+        QFile file(cap9);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(file.size() - 40));
+        file.close();
+        desk.feedback.queueAnswers({ResultDa, ResultDa});
+        desk.click("DelPozB");
+        QCOMPARE(desk.feedback.shown().size(), 3);
+        QCOMPARE(desk.feedback.shown().last().title, QStringLiteral("Stergere pozitie"));
+        QVERIFY(desk.feedback.shown().last().text.contains("Datele au ramas cum erau."));
+        QCOMPARE(desk.listed().size(), 2);
+        QStringList after = desk.snapshot();
+        QCOMPARE(after.mid(0, after.indexOf("CAP9")), before.mid(0, before.indexOf("CAP9")));
+        QCOMPARE(fixture::rows(desk.db, "SELECT COUNT(*) FROM CAP1"), QStringList{"10"});
+    }
+
+    void renumberFromSelectedVolume()
+    {
+        RegisterWindowDesk desk;
+        desk.volume("X", 1, 1, {1, 3}, 3);
+        desk.volume("X", 1, 2, {2}, 3);
+        desk.open();
+        desk.feedback.queueAnswers({ResultDa});
+        desk.click("RenumB");
+        QCOMPARE(desk.shown(),
+                 (QStringList{"Renumerotare|Doriti sa renumerotati localitatea X TIP 1\rincepand cu "
+                              "volumul 1?",
+                              "Renumerotare|Renumerotarea s-a facut cu bine!"}));
+        QCOMPARE(desk.listed(), (QStringList{"1|", "2|", "3|"}));
+        QCOMPARE(desk.window.grid()->currentIndex().row(), 2);
+        desk.window.SelectVolume("X", 1, 1);
+        QCOMPARE(desk.window.volumeCombo()->count(), 1);
+    }
+
+    void emptyListCommandsPointAtTheGrid()
+    {
+        RegisterWindowDesk desk;
+        desk.open();
+        desk.click("ModiVolB");
+        desk.click("DelVolB");
+        desk.click("ModiPozB");
+        desk.click("OpisB");
+        desk.click("AddPozB");
+        QCOMPARE(desk.shown(),
+                 (QStringList{"balloon|Nu aveti ce modifica!", "balloon|Nu aveti ce sterge!",
+                              "balloon|Alegeti mai intai o pozitie!", "balloon|Nu aveti ce exporta!",
+                              "balloon|Adaugati mai intai un volum!"}));
+    }
+
+    void personSearchSelectsTheHousehold()
+    {
+        RegisterWindowDesk desk;
+        desk.volume("ARINI", 1, 1, {1});
+        const qint64 idvol = desk.volume("BRAZI", 2, 5, {1, 2, 3});
+        desk.name(idvol, 3, "GASIT");
+        desk.window.setPersonSearch([](reg::PersonChoice* choice) {
+            choice->locality = "BRAZI";
+            choice->type = 2;
+            choice->volume = 5;
+            choice->position = 3;
+            return true;
+        });
+        desk.open();
+        desk.click("FindB");
+        QCOMPARE(desk.currentName(), QStringLiteral("GASIT"));
+        QVERIFY(desk.window.commandButton("FindB")->isEnabled());
+    }
+};
+
+ZAVOK_TEST(RegisterWindowTest)
+#include "register_window_test.moc"
