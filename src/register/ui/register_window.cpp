@@ -331,15 +331,17 @@ QWidget* TEvidente::buildChapterButtons()
     m_chapterGroup = new QButtonGroup(this);
     m_chapterGroup->setExclusive(true);
     for (int n = 1; n <= PageCount; ++n) {
-        auto* button = new QToolButton(panel);
+        auto* button = new QPushButton(QLatin1String(kChapterCaptions[n - 1]), panel);
         button->setObjectName(QStringLiteral("But%1").arg(n));
-        button->setText(QLatin1String(kChapterCaptions[n - 1]));
         button->setCheckable(true);
-        button->setAutoRaise(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setFlat(true);
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::NoFocus);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 2px 6px; }"
-                                             "QToolButton:checked { background: #2f6db5; color: white; }"));
+        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 8px; border: none; }"
+                                             "QPushButton:hover { background: #dce6f2; }"
+                                             "QPushButton:checked { background: #2f6db5; color: white; }"
+                                             "QPushButton:disabled { color: #9a9a9a; }"));
         m_chapterGroup->addButton(button, n);
         m_chapterButtons << button;
         layout->addWidget(button);

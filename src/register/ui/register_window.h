@@ -183,7 +183,7 @@ private:
     QTableView* m_grid = nullptr;
     QWidget* m_commands = nullptr;
     QButtonGroup* m_chapterGroup = nullptr;
-    QList<QToolButton*> m_chapterButtons;
+    QList<QPushButton*> m_chapterButtons;
     QStackedWidget* m_pages = nullptr;
     QList<RegisterPage*> m_registerPages; // index n-1, null for page 1 and empty pages
     QWidget* m_progressPanel = nullptr;

@@ -1,6 +1,8 @@
+#include "register/ui/index_order_dialog.h"
 #include "register/ui/position_dialog.h"
 #include "register/ui/volume_dialog.h"
 #include "register_window_desk.h"
+#include "sheets/xlsx_workbook.h"
 #include "shell/ui/feedback.h"
 #include "test_registry.h"
 
@@ -9,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -395,6 +398,46 @@ private Q_SLOTS:
                  (QStringList{"balloon|Nu aveti ce modifica!", "balloon|Nu aveti ce sterge!",
                               "balloon|Alegeti mai intai o pozitie!", "balloon|Nu aveti ce exporta!",
                               "balloon|Adaugati mai intai un volum!"}));
+    }
+
+    void volumeIndexInBothOrders_data()
+    {
+        QTest::addColumn<bool>("byName");
+        QTest::addColumn<QStringList>("rows");
+        const QString longName = QString(50, QLatin1Char('Z'));
+        QTest::newRow("by position") << false
+                                     << QStringList{"1|POPESCU ION", "2|" + longName, "3|ANTON \"VASILE\""};
+        QTest::newRow("by name") << true
+                                 << QStringList{"3|ANTON \"VASILE\"", "1|POPESCU ION", "2|" + longName.left(40)};
+    }
+    void volumeIndexInBothOrders()
+    {
+        QFETCH(bool, byName);
+        RegisterWindowDesk desk;
+        const qint64 idvol = desk.volume("ARINI", 1, 1, {1, 2, 3});
+        desk.name(idvol, 1, "POPESCU ION");
+        desk.name(idvol, 2, QString(50, QLatin1Char('Z')));
+        desk.name(idvol, 3, "ANTON \"VASILE\"");
+        desk.open();
+        desk.window.grid()->setCurrentIndex(desk.window.grid()->model()->index(1, 0));
+        onModal<reg::ui::TOpisOrd>([byName](reg::ui::TOpisOrd* dialog) {
+            (byName ? dialog->byName() : dialog->byPosition())->setChecked(true);
+            child<QPushButton>(dialog, "AmAlesB")->click();
+        });
+        desk.click("OpisB");
+        QCOMPARE(desk.opened().size(), 1);
+        QString error;
+        const auto book = sheets::openXlsx(desk.opened().first(), &error);
+        QVERIFY2(book, qPrintable(error));
+        QStringList listed;
+        for (int row = 1; row <= book->lastRow(1); ++row) {
+            if (book->cell(1, row, 1).kind == sheets::CellValue::Number) {
+                listed << book->cell(1, row, 1).toText() + "|" + book->cell(1, row, 2).toText();
+            }
+        }
+        QTEST(listed, "rows");
+        // The cursor stays where it was.
+        QCOMPARE(desk.window.grid()->currentIndex().row(), 1);
     }
 
     void personSearchSelectsTheHousehold()
