@@ -8,9 +8,10 @@
 #include "native_sqlite.h"
 #include "register_cache.h"
 #include "volume_measures.h"
+#include "window_measures.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
 
@@ -39,7 +40,11 @@ int fail(const QString& message)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // B8 drives the register window without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"zavok-bench"_s);
 
     QCommandLineParser parser;
@@ -110,6 +115,8 @@ int main(int argc, char** argv)
             status = fail(u"opening "_s + anchorFile + u": "_s + anchor.lastError());
         } else {
             bench::runMeasures(ours, anchor, generator, options.seed);
+            bench::runWindowMeasures(ours, anchor, generator, folder,
+                                     QDir(cache.root()).filePath(u"window"_s));
             bench::runVolumeMeasures(ours, generator, QDir(cache.root()).filePath(u"machine"_s));
         }
     }

@@ -338,10 +338,11 @@ QWidget* TEvidente::buildChapterButtons()
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::NoFocus);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 8px; border: none; }"
-                                             "QPushButton:hover { background: #dce6f2; }"
-                                             "QPushButton:checked { background: #2f6db5; color: white; }"
-                                             "QPushButton:disabled { color: #9a9a9a; }"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { text-align: left; padding: 3px 8px; border: none; }"
+                           "QPushButton:hover { background: #dce6f2; }"
+                           "QPushButton:checked { background: #2f6db5; color: white; }"
+                           "QPushButton:disabled { color: #9a9a9a; }"));
         m_chapterGroup->addButton(button, n);
         m_chapterButtons << button;
         layout->addWidget(button);
@@ -757,6 +758,8 @@ void TEvidente::BeginProgress(int maximum)
     // Commands nest (a volume selected after a position was added): the
     // outermost keeps the window disabled until it ends.
     if (m_progressDepth++ == 0) {
+        // Disabling the window takes the focus away; it comes back at the end.
+        m_focusBeforeProgress = focusWidget();
         setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
@@ -779,6 +782,9 @@ void TEvidente::EndProgress()
     QApplication::restoreOverrideCursor();
     m_progressPanel->hide();
     setEnabled(true);
+    if (m_focusBeforeProgress && m_focusBeforeProgress->isVisible()) {
+        m_focusBeforeProgress->setFocus();
+    }
 }
 
 // Keys.

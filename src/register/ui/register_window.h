@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <functional>
 
 class QAbstractButton;
@@ -163,6 +164,7 @@ private:
 
     int m_currentPage = 0;
     int m_progressDepth = 0;
+    QPointer<QWidget> m_focusBeforeProgress;
     bool m_cascading = false;
     bool m_scrollDetached = false;
     Coalescing m_scrollGuard;

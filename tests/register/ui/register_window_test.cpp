@@ -11,8 +11,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -111,7 +111,10 @@ private Q_SLOTS:
                  QStringLiteral("str.MORII nr.12"));
         QCOMPARE(desk.window.headerText(), QStringLiteral("POPESCU ION|ARINI|1|1|1  (10 pozitii )"));
 
+        // The keyboard stays where it was through the cascade's progress.
+        desk.window.typeCombo()->setFocus();
         desk.window.typeCombo()->setCurrentText("2");
+        QCOMPARE(desk.window.focusWidget(), desk.window.typeCombo());
         // Volumes in numeric order, the first one listed.
         QCOMPARE(desk.window.volumeCombo()->itemText(0), QStringLiteral("3"));
         QCOMPARE(desk.window.shownCount(), QStringLiteral("3"));
@@ -408,7 +411,8 @@ private Q_SLOTS:
         QTest::newRow("by position") << false
                                      << QStringList{"1|POPESCU ION", "2|" + longName, "3|ANTON \"VASILE\""};
         QTest::newRow("by name") << true
-                                 << QStringList{"3|ANTON \"VASILE\"", "1|POPESCU ION", "2|" + longName.left(40)};
+                                 << QStringList{"3|ANTON \"VASILE\"", "1|POPESCU ION",
+                                                "2|" + longName.left(40)};
     }
     void volumeIndexInBothOrders()
     {
