@@ -127,9 +127,9 @@ void TModiIdentif2::build(const QStringList& counties)
                                              {QStringLiteral("Scara"), m_scaraR},
                                              {QStringLiteral("Etaj"), m_etajR},
                                              {QStringLiteral("Apart."), m_apartR}}));
-    partRLayout->addLayout(FieldLine(partR, {{QStringLiteral("Nr.unic de identificare ID: RO"), m_nuiR}}));
     partRLayout->addLayout(
-        FieldLine(partR, {{QStringLiteral("Cod unic de identificare. (CNP-CUI-CF)"), m_cuiR}}));
+        FieldLine(partR, {{QStringLiteral("Nr.unic de identificare ID: RO"), m_nuiR},
+                          {QStringLiteral("Cod unic de identificare. (CNP-CUI-CF)"), m_cuiR}}));
 
     m_part4 = new QGroupBox(this);
     m_part4->setObjectName(QStringLiteral("Part4"));
@@ -156,7 +156,8 @@ void TModiIdentif2::build(const QStringList& counties)
     layout->addWidget(partR);
     layout->addWidget(m_part4);
     layout->addLayout(buttons);
-    setMinimumWidth(640);
+    AlignFirstLabels(part3Layout);
+    AlignFirstLabels(part4Layout);
 
     // The representative's fiscal code ends the form of type 3, the
     // subunit's farm code that of type 4.

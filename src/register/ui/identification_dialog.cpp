@@ -114,7 +114,8 @@ void TModiIdentif::build(const QStringList& counties)
     layout->addWidget(part1);
     layout->addWidget(part2);
     layout->addLayout(buttons);
-    setMinimumWidth(620);
+    AlignFirstLabels(part1Layout);
+    AlignFirstLabels(part2Layout);
 
     // Address first, where the dialog opens; the head's birth date ends the
     // form of a type 1 household, the domicile's SIRUTA code that of type 2.

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 #include <QValidator>
 
 namespace reg::ui {
@@ -129,6 +130,24 @@ QLabel* NewHeader(QWidget* parent, const QString& text)
     font.setPointSizeF(font.pointSizeF() * 1.25);
     header->setFont(font);
     return header;
+}
+
+void AlignFirstLabels(QVBoxLayout* group)
+{
+    QList<QLabel*> labels;
+    int width = 0;
+    for (int i = 0; i < group->count(); ++i) {
+        auto* line = qobject_cast<QHBoxLayout*>(group->itemAt(i)->layout());
+        QLabel* label =
+            line && line->count() > 0 ? qobject_cast<QLabel*>(line->itemAt(0)->widget()) : nullptr;
+        if (label) {
+            labels << label;
+            width = qMax(width, label->sizeHint().width());
+        }
+    }
+    for (QLabel* label : labels) {
+        label->setMinimumWidth(width);
+    }
 }
 
 void SetWidthChars(QWidget* control, int chars)

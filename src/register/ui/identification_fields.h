@@ -13,6 +13,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace reg::ui {
@@ -51,6 +52,9 @@ QHBoxLayout* FieldLine(QWidget* parent, std::initializer_list<Labeled> fields);
 QPushButton* NewDialogButton(QWidget* parent, const QString& text);
 // The bold header line of a dialog or page.
 QLabel* NewHeader(QWidget* parent, const QString& text);
+// Gives the first labels of the lines of a group one width, so that the
+// first controls of the lines start one under the other.
+void AlignFirstLabels(QVBoxLayout* group);
 // Makes a control about `chars` characters wide.
 void SetWidthChars(QWidget* control, int chars);
 // Tab and Enter go through the controls in this order.

@@ -147,6 +147,9 @@ void IdentificationPage::build()
         m_panel4, {{QStringLiteral("Codul exploatatiei"), shown(m_panel4, QStringLiteral("CODEXPL4"))}}));
     layout3->addWidget(m_panel4);
 
+    for (QVBoxLayout* group : {layout1, layout2, layout3, layout4}) {
+        AlignFirstLabels(group);
+    }
     contentLayout->addWidget(m_panel1);
     contentLayout->addWidget(m_panel2);
     contentLayout->addWidget(m_panel3);
