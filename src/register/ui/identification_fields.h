@@ -82,6 +82,9 @@ public:
     // The controls are named prefix+suffix ("Nume1", "NumeR"); the
     // "Decedat" box takes its own name.
     PersonFields(QWidget* parent, const QString& suffix, const QString& deceasedName);
+    // The controls' handlers refer to this object.
+    PersonFields(const PersonFields&) = delete;
+    PersonFields& operator=(const PersonFields&) = delete;
 
     RowOnePerson read() const;
     void write(const RowOnePerson& person);
