@@ -216,6 +216,15 @@ QString TForm4::county() const
     return m_judetC->currentText();
 }
 
+QStringList TForm4::counties() const
+{
+    QStringList names;
+    for (int i = 0; i < m_judetC->count(); ++i) {
+        names << m_judetC->itemText(i);
+    }
+    return names;
+}
+
 QString TForm4::councilName() const
 {
     return m_comunaE->text();

@@ -47,6 +47,9 @@ public:
     void setFields(const AdminFields& fields);
     QString localityKind() const;
     QString county() const;
+    // The list the county is chosen from, in its order; other dialogs offer
+    // the same list.
+    QStringList counties() const;
     QString councilName() const;
     QString mayor() const;
     QString secretary() const;

@@ -1,0 +1,258 @@
+#include "register/ui/identification_fields.h"
+
+#include "register/person_text.h"
+#include "register/ui/cnp_edit.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <QValidator>
+
+namespace reg::ui {
+
+namespace {
+
+// Day 0 of the calendar the register's dates count from: the empty date.
+const QDate kEmptyDate(1899, 12, 30);
+
+// Turns what is typed into capitals as it is typed.
+class UpperCaseValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+QLineEdit* NewTextEdit(QWidget* parent, const QString& name, int maxLength, bool upperCase)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    if (upperCase) {
+        edit->setValidator(new UpperCaseValidator(edit));
+    }
+    return edit;
+}
+
+QLineEdit* NewDigitsEdit(QWidget* parent, const QString& name, int maxLength)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    return edit;
+}
+
+QComboBox* NewSuggestionCombo(QWidget* parent, const QString& name, int maxLength, bool upperCase)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    // The list holds what is stored; what is typed is saved, not added.
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMaxVisibleItems(16);
+    combo->lineEdit()->setMaxLength(maxLength);
+    if (upperCase) {
+        combo->setValidator(new UpperCaseValidator(combo));
+    }
+    return combo;
+}
+
+QComboBox* NewChoiceCombo(QWidget* parent, const QString& name, const QStringList& items)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->addItems(items);
+    return combo;
+}
+
+void SetSuggestions(QComboBox* combo, const QStringList& values)
+{
+    combo->clear();
+    combo->addItems(values);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+}
+
+void SelectChoice(QComboBox* combo, const QString& text)
+{
+    combo->setCurrentIndex(qMax(0, combo->findText(text)));
+}
+
+QHBoxLayout* FieldLine(QWidget* parent, std::initializer_list<Labeled> fields)
+{
+    auto* line = new QHBoxLayout;
+    bool first = true;
+    for (const Labeled& f : fields) {
+        if (!f.label.isEmpty()) {
+            if (!first) {
+                line->addSpacing(8);
+            }
+            auto* label = new QLabel(f.label, parent);
+            label->setBuddy(f.field);
+            line->addWidget(label);
+        }
+        line->addWidget(f.field, f.stretch);
+        first = false;
+    }
+    bool anyStretch = false;
+    for (const Labeled& f : fields) {
+        anyStretch = anyStretch || f.stretch > 0;
+    }
+    if (!anyStretch) {
+        line->addStretch();
+    }
+    return line;
+}
+
+QPushButton* NewDialogButton(QWidget* parent, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* NewHeader(QWidget* parent, const QString& text)
+{
+    auto* header = new QLabel(text, parent);
+    QFont font = header->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    header->setFont(font);
+    return header;
+}
+
+void AlignFirstLabels(QVBoxLayout* group)
+{
+    QList<QLabel*> labels;
+    int width = 0;
+    for (int i = 0; i < group->count(); ++i) {
+        auto* line = qobject_cast<QHBoxLayout*>(group->itemAt(i)->layout());
+        QLabel* label =
+            line && line->count() > 0 ? qobject_cast<QLabel*>(line->itemAt(0)->widget()) : nullptr;
+        if (label) {
+            labels << label;
+            width = qMax(width, label->sizeHint().width());
+        }
+    }
+    for (QLabel* label : labels) {
+        label->setMinimumWidth(width);
+    }
+}
+
+void SetWidthChars(QWidget* control, int chars)
+{
+    // Room for the frame, the drop-down arrow or the spin buttons.
+    const int extra = qobject_cast<QLineEdit*>(control) ? 12 : 36;
+    control->setFixedWidth(control->fontMetrics().averageCharWidth() * chars + extra);
+}
+
+void SetTabChain(const QList<QWidget*>& controls)
+{
+    for (int i = 1; i < controls.size(); ++i) {
+        QWidget::setTabOrder(controls.at(i - 1), controls.at(i));
+    }
+}
+
+BirthDateEdit::BirthDateEdit(QWidget* parent) : QDateEdit(parent)
+{
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    setMinimumDate(kEmptyDate);
+    // The smallest date is the empty one, shown blank.
+    setSpecialValueText(QStringLiteral(" "));
+    setCalendarPopup(true);
+    setBirthDate({});
+}
+
+QDate BirthDateEdit::birthDate() const
+{
+    return date() == kEmptyDate ? QDate() : date();
+}
+
+void BirthDateEdit::setBirthDate(const QDate& birth)
+{
+    setDate(birth.isValid() && birth > kEmptyDate ? birth : kEmptyDate);
+}
+
+PersonFields::PersonFields(QWidget* parent, const QString& suffix, const QString& deceasedName)
+{
+    surname = NewTextEdit(parent, QStringLiteral("Nume") + suffix, 32);
+    initial = NewTextEdit(parent, QStringLiteral("Init") + suffix, 1);
+    givenNames = NewTextEdit(parent, QStringLiteral("Prenume") + suffix, 32, false);
+    cnp = new TCNPEdit(parent);
+    cnp->setObjectName(QStringLiteral("CNP") + suffix);
+    sex = NewChoiceCombo(parent, QStringLiteral("Sex") + suffix, {QStringLiteral("M"), QStringLiteral("F")});
+    birthDate = new BirthDateEdit(parent);
+    birthDate->setObjectName(QStringLiteral("DataN") + suffix);
+    deceased = NewChoiceCombo(parent, deceasedName, {QStringLiteral("NU"), QStringLiteral("DA")});
+
+    QObject::connect(cnp, &QLineEdit::textChanged, cnp, [this] {
+        birthDate->setBirthDate(cnp->GetNascutLa());
+        SelectChoice(sex, cnp->GetSex().contains(QLatin1String("fem")) ? QStringLiteral("F")
+                                                                       : QStringLiteral("M"));
+    });
+}
+
+RowOnePerson PersonFields::read() const
+{
+    RowOnePerson person;
+    person.surname = surname->text();
+    person.initial = initial->text();
+    person.givenNames = givenNames->text();
+    person.cnp = cnp->text();
+    person.sex = sex->currentText();
+    person.birthDate = birthDate->birthDate();
+    person.deceased = deceased->currentText() == QLatin1String("DA");
+    return person;
+}
+
+void PersonFields::write(const RowOnePerson& person)
+{
+    surname->setText(person.surname);
+    initial->setText(person.initial);
+    givenNames->setText(person.givenNames);
+    // The CNP first: the sex and date it gives are replaced by the stored ones.
+    cnp->setText(person.cnp);
+    SelectChoice(sex, person.sex);
+    birthDate->setBirthDate(person.birthDate);
+    SelectChoice(deceased, person.deceased ? QStringLiteral("DA") : QStringLiteral("NU"));
+}
+
+QString PersonFields::fullName() const
+{
+    return ComposeFullName(surname->text().trimmed(), initial->text().trimmed(),
+                           givenNames->text().trimmed());
+}
+
+void PersonFields::onNameChanged(std::function<void(const QString&)> handler)
+{
+    for (QLineEdit* part : {surname, initial, givenNames}) {
+        QObject::connect(part, &QLineEdit::textChanged, part, [this, handler] { handler(fullName()); });
+    }
+}
+
+void CoalescedRun::run(const std::function<void()>& handler)
+{
+    if (m_depth > 0) {
+        m_again = true;
+        return;
+    }
+    ++m_depth;
+    do {
+        m_again = false;
+        handler();
+    } while (m_again);
+    --m_depth;
+}
+
+} // namespace reg::ui
