@@ -135,11 +135,10 @@ TOmAdd::TOmAdd(shell::ui::Feedback& feedback, QWidget* parent) : QDialog(parent)
     for (size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
-    for (QWidget* field :
-         {static_cast<QWidget*>(m_NrRand), static_cast<QWidget*>(m_Nume), static_cast<QWidget*>(m_Init),
-          static_cast<QWidget*>(m_Prenume), static_cast<QWidget*>(m_CNP), static_cast<QWidget*>(m_Sex),
-          static_cast<QWidget*>(m_DataN->editor()), static_cast<QWidget*>(m_Denum),
-          static_cast<QWidget*>(m_Decedat), static_cast<QWidget*>(m_Mentiuni)}) {
+    // Enter moves on from every field (see eventFilter).
+    const QList<QWidget*> entries{m_NrRand,          m_Nume,  m_Init,    m_Prenume, m_CNP, m_Sex,
+                                  m_DataN->editor(), m_Denum, m_Decedat, m_Mentiuni};
+    for (QWidget* field : entries) {
         field->installEventFilter(this);
     }
     connect(m_CNP, &QLineEdit::textChanged, this, &TOmAdd::CNPChange);

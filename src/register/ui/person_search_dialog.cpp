@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace reg::ui {
 
@@ -46,7 +47,7 @@ TOmFind::TOmFind(RegisterServices& services, QWidget* parent)
     setWindowTitle(QStringLiteral("Cautare"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);
-    resize(1100, 620);
+    resize(1260, 640);
 
     auto* heading = new QLabel(QStringLiteral("Cautare pozitie dupa membri"), this);
     QFont bold = heading->font();
@@ -121,14 +122,20 @@ TOmFind::TOmFind(RegisterServices& services, QWidget* parent)
     titles->setSectionsClickable(true);
     titles->setSortIndicatorShown(true);
     titles->setStretchLastSection(true);
+    // Each column as wide as its title (with room for the order arrow) or
+    // its usual content, whichever is wider.
     const int digit = m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    QFont titleFont = titles->font();
+    titleFont.setBold(true);
+    const QFontMetrics titleMetrics(titleFont);
     const std::pair<int, int> widths[] = {
-        {PersonsModel::NumeP, 30}, {PersonsModel::NumeG, 26}, {PersonsModel::Localit, 14},
-        {PersonsModel::Tipra, 5},  {PersonsModel::Volum, 7},  {PersonsModel::Poz, 9},
-        {PersonsModel::Rol, 9},    {PersonsModel::Cnp, 15},   {PersonsModel::LocDom, 16},
+        {PersonsModel::NumeP, 30}, {PersonsModel::NumeG, 26}, {PersonsModel::Localit, 12},
+        {PersonsModel::Tipra, 3},  {PersonsModel::Volum, 4},  {PersonsModel::Poz, 5},
+        {PersonsModel::Rol, 9},    {PersonsModel::Cnp, 15},   {PersonsModel::LocDom, 14},
     };
     for (const auto& [section, digits] : widths) {
-        m_grid->setColumnWidth(section, digit * digits);
+        const QString title = m_model->headerData(section, Qt::Horizontal).toString();
+        m_grid->setColumnWidth(section, std::max(digit * digits, titleMetrics.horizontalAdvance(title) + 28));
     }
     connect(titles, &QHeaderView::sectionClicked, this, &TOmFind::sortBy);
     connect(m_grid, &QTableView::doubleClicked, this, &TOmFind::AmAlesClick);
@@ -156,11 +163,10 @@ TOmFind::TOmFind(RegisterServices& services, QWidget* parent)
     connect(m_LocDom, &QComboBox::currentIndexChanged, this, &TOmFind::applyFilter);
     connect(m_DoarCapi, &QCheckBox::toggled, this, &TOmFind::applyFilter);
     connect(m_SiDecedati, &QCheckBox::toggled, this, &TOmFind::applyFilter);
-    for (QWidget* w :
-         {static_cast<QWidget*>(m_NumeP), static_cast<QWidget*>(m_NumeG), static_cast<QWidget*>(m_Strada),
-          static_cast<QWidget*>(m_Nr), static_cast<QWidget*>(m_CNP), static_cast<QWidget*>(m_LocDom),
-          static_cast<QWidget*>(m_DoarCapi), static_cast<QWidget*>(m_SiDecedati),
-          static_cast<QWidget*>(m_grid)}) {
+    // Enter chooses from the list and the locality, moves on elsewhere.
+    const QList<QWidget*> watched{m_NumeP,  m_NumeG,    m_Strada,     m_Nr,  m_CNP,
+                                  m_LocDom, m_DoarCapi, m_SiDecedati, m_grid};
+    for (QWidget* w : watched) {
         w->installEventFilter(this);
     }
 }

@@ -526,6 +526,18 @@ private Q_SLOTS:
         QCOMPARE(desk.grid().at(4), QString("5|POPESCU Ioana||1|fiu/fiica|3|-|NU"));
     }
 
+    void remarksStopAt240Characters()
+    {
+        MembersDesk desk;
+        desk.inDialog([&] { desk.button("Adau&ga persoana")->click(); },
+                      [&](TOmAdd& d) {
+                          auto* remarks = field<QPlainTextEdit>(d, "Mentiuni");
+                          QTest::keyClicks(remarks, QString(230, u'a'));
+                          QTest::keyClicks(remarks, QString(20, u'b'));
+                          QCOMPARE(remarks->toPlainText(), QString(230, u'a') + QString(10, u'b'));
+                      });
+    }
+
     void sqlCharactersAreStoredAsTyped()
     {
         MembersDesk desk;
