@@ -275,13 +275,10 @@ QList<FoundPerson> FilterPersons(const QList<FoundPerson>& all, const PersonFilt
     return shown;
 }
 
-Outcome FindPerson(dbase::Database& db, int year, const PersonFilter& filter, QList<FoundPerson>* shown,
-                   const QString& errorFile)
+Outcome LoadSearchList(dbase::Database& db, int year, QList<FoundPerson>* all, const QString& errorFile)
 {
-    shown->clear();
-    QList<FoundPerson> all;
     QString error;
-    if (!LoadPersons(db, year, &all, &error)) {
+    if (!LoadPersons(db, year, all, &error)) {
         QString text = QStringLiteral("Nu aveti oameni in anul selectat!");
         if (!errorFile.isEmpty()) {
             QFile file(errorFile);
@@ -292,8 +289,19 @@ Outcome FindPerson(dbase::Database& db, int year, const PersonFilter& filter, QL
         }
         return Outcome::message(QStringLiteral("Cautare om"), text, Outcome::Eroare);
     }
-    *shown = FilterPersons(all, filter);
     return {};
+}
+
+Outcome FindPerson(dbase::Database& db, int year, const PersonFilter& filter, QList<FoundPerson>* shown,
+                   const QString& errorFile)
+{
+    shown->clear();
+    QList<FoundPerson> all;
+    Outcome loaded = LoadSearchList(db, year, &all, errorFile);
+    if (loaded.done()) {
+        *shown = FilterPersons(all, filter);
+    }
+    return loaded;
 }
 
 Outcome ChoosePerson(const QList<FoundPerson>& shown, int index, PersonChoice* choice)

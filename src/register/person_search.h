@@ -82,8 +82,12 @@ QStringList DomicileLocalities(const QList<FoundPerson>& all);
 // values are compared without regard to case, after CleanText.
 QList<FoundPerson> FilterPersons(const QList<FoundPerson>& all, const PersonFilter& filter);
 
-// Loads and filters in one call. On an engine failure the statement and the
-// error go to `errorFile` and the outcome names that file.
+// The list of the search window: every member of the year, unfiltered. On
+// an engine failure the statement and the error go to `errorFile` and the
+// outcome names that file.
+Outcome LoadSearchList(dbase::Database& db, int year, QList<FoundPerson>* all, const QString& errorFile = {});
+
+// Loads and filters in one call, failing as LoadSearchList does.
 Outcome FindPerson(dbase::Database& db, int year, const PersonFilter& filter, QList<FoundPerson>* shown,
                    const QString& errorFile = {});
 

@@ -213,18 +213,38 @@ private Q_SLOTS:
         QVERIFY(shown.isEmpty());
     }
 
+    void searchListHoldsEveryMemberOfTheYear()
+    {
+        fixture::HouseholdRegister r;
+        fill(r);
+        QList<FoundPerson> all;
+        QVERIFY(reg::LoadSearchList(r.db, Year, &all).done());
+        // the deceased and the members of every type, whatever a filter says
+        QCOMPARE(all.size(), 8);
+        QVERIFY(names(all).contains("POPESCU VASILE"));
+    }
+
+    void engineFailureNamesTheErrorFile_data()
+    {
+        QTest::addColumn<bool>("filtered");
+        QTest::newRow("search list") << false;
+        QTest::newRow("find in one call") << true;
+    }
     void engineFailureNamesTheErrorFile()
     {
+        QFETCH(bool, filtered);
         fixture::HouseholdRegister r;
         fill(r);
         QVERIFY(r.db.dropTable("IDENTIFICARE"));
         QList<FoundPerson> shown;
         const QString errorFile = r.path("ZavokError.txt");
-        const Outcome o = reg::FindPerson(r.db, Year, {}, &shown, errorFile);
+        const Outcome o = filtered ? reg::FindPerson(r.db, Year, {}, &shown, errorFile)
+                                   : reg::LoadSearchList(r.db, Year, &shown, errorFile);
         QCOMPARE(o.kind, Outcome::Message);
         QCOMPARE(o.title, QString("Cautare om"));
         QCOMPARE(o.text, "Nu aveti oameni in anul selectat!\rVerificati " + errorFile + " !");
         QVERIFY(fixture::readFile(errorFile).startsWith(reg::PersonSearchSql().toUtf8()));
+        QVERIFY(shown.isEmpty());
     }
 };
 
