@@ -8,6 +8,7 @@
 #include "register/ui/register_windows.h"
 #include "shell/process_state.h"
 #include "shell/ui/feedback.h"
+#include "store/ui/admin_dialog.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -63,7 +64,9 @@ void runWindowMeasures(dbase::Database& ours, NativeDatabase& anchor, const Regi
     QDir().mkpath(scratch);
     shell::ui::Feedback feedback;
     feedback.setScripted(true);
-    reg::ui::RegisterWindows windows(ours, feedback, state, [] { return Year; });
+    store::ui::TForm4 admin(feedback, state.folders);
+    reg::ui::RegisterWindows windows(
+        ours, feedback, state, [] { return Year; }, admin);
     reg::ui::TEvidente& window = windows.evidente();
     window.prepare();
     window.SelectVolume(locality, fullest->tipra, fullest->volum);

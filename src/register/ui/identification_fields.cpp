@@ -159,29 +159,13 @@ void SetWidthChars(QWidget* control, int chars)
 
 void SetTabChain(const QList<QWidget*>& controls)
 {
+    // A composite control (the birth date) takes the focus in its editor.
+    const auto focused = [](QWidget* control) {
+        return control->focusProxy() ? control->focusProxy() : control;
+    };
     for (int i = 1; i < controls.size(); ++i) {
-        QWidget::setTabOrder(controls.at(i - 1), controls.at(i));
+        QWidget::setTabOrder(focused(controls.at(i - 1)), focused(controls.at(i)));
     }
-}
-
-BirthDateEdit::BirthDateEdit(QWidget* parent) : QDateEdit(parent)
-{
-    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    setMinimumDate(kEmptyDate);
-    // The smallest date is the empty one, shown blank.
-    setSpecialValueText(QStringLiteral(" "));
-    setCalendarPopup(true);
-    setBirthDate({});
-}
-
-QDate BirthDateEdit::birthDate() const
-{
-    return date() == kEmptyDate ? QDate() : date();
-}
-
-void BirthDateEdit::setBirthDate(const QDate& birth)
-{
-    setDate(birth.isValid() && birth > kEmptyDate ? birth : kEmptyDate);
 }
 
 PersonFields::PersonFields(QWidget* parent, const QString& suffix, const QString& deceasedName)
@@ -197,7 +181,7 @@ PersonFields::PersonFields(QWidget* parent, const QString& suffix, const QString
     deceased = NewChoiceCombo(parent, deceasedName, {QStringLiteral("NU"), QStringLiteral("DA")});
 
     QObject::connect(cnp, &QLineEdit::textChanged, cnp, [this] {
-        birthDate->setBirthDate(cnp->GetNascutLa());
+        birthDate->setDate(cnp->GetNascutLa());
         SelectChoice(sex, cnp->GetSex().contains(QLatin1String("fem")) ? QStringLiteral("F")
                                                                        : QStringLiteral("M"));
     });
@@ -211,7 +195,7 @@ RowOnePerson PersonFields::read() const
     person.givenNames = givenNames->text();
     person.cnp = cnp->text();
     person.sex = sex->currentText();
-    person.birthDate = birthDate->birthDate();
+    person.birthDate = birthDate->date();
     person.deceased = deceased->currentText() == QLatin1String("DA");
     return person;
 }
@@ -224,7 +208,8 @@ void PersonFields::write(const RowOnePerson& person)
     // The CNP first: the sex and date it gives are replaced by the stored ones.
     cnp->setText(person.cnp);
     SelectChoice(sex, person.sex);
-    birthDate->setBirthDate(person.birthDate);
+    birthDate->setDate(person.birthDate.isValid() && person.birthDate > kEmptyDate ? person.birthDate
+                                                                                   : QDate());
     SelectChoice(deceased, person.deceased ? QStringLiteral("DA") : QStringLiteral("NU"));
 }
 

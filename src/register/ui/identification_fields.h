@@ -1,8 +1,8 @@
 #pragma once
 
 #include "register/identification.h"
+#include "register/ui/birth_date_edit.h"
 
-#include <QDateEdit>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -59,18 +59,6 @@ void AlignFirstLabels(QVBoxLayout* group);
 void SetWidthChars(QWidget* control, int chars);
 // Tab and Enter go through the controls in this order.
 void SetTabChain(const QList<QWidget*>& controls);
-
-// A birth date that may be empty: the empty date shows as a blank box.
-class BirthDateEdit : public QDateEdit
-{
-    Q_OBJECT
-public:
-    explicit BirthDateEdit(QWidget* parent = nullptr);
-
-    // Null for the empty date.
-    QDate birthDate() const;
-    void setBirthDate(const QDate& date);
-};
 
 // The person of Cap1 row 1 (the head of household or the legal
 // representative): surname, initial, given names, CNP, sex, birth date and

@@ -85,7 +85,7 @@ TEvidente::TEvidente(RegisterServices& services, TVolAdd& volAdd, TModiROL& modi
                      QWidget* parent)
     : QDialog(parent), m_services(services), m_volAdd(volAdd), m_modiROL(modiROL), m_opisOrd(opisOrd)
 {
-    setWindowTitle(QStringLiteral("Evidenta gospodariilor"));
+    setWindowTitle(QStringLiteral("Evidenta gospodarii"));
     setObjectName(QStringLiteral("TEvidente"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     m_registerPages.fill(nullptr, PageCount);
@@ -596,7 +596,7 @@ void TEvidente::RequeryPositions()
         QString error;
         const VolumeKey key = selectedVolume();
         if (key.type != 0 && key.volume != 0 && !ReadPositionList(m_services.db, key, &rows, &error)) {
-            m_services.feedback.Mesaj(QStringLiteral("Evidenta gospodariilor"), error, shell::ui::ButtonOK,
+            m_services.feedback.Mesaj(QStringLiteral("Evidenta gospodarii"), error, shell::ui::ButtonOK,
                                       shell::ui::KindEroare);
         }
         m_model->setRows(std::move(rows));

@@ -41,7 +41,7 @@ private:
     bool m_again = false;
 };
 
-// "Evidenta gospodariilor": the positions of one volume, chosen by locality,
+// "Evidenta gospodarii": the positions of one volume, chosen by locality,
 // register type and volume, the position under the cursor in a header
 // panel, and the 23 pages of the register for it.
 class TEvidente : public QDialog, public RegisterHost, private Progress

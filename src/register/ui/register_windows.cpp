@@ -1,6 +1,12 @@
 #include "register/ui/register_windows.h"
 
+#include "register/ui/entity_identification_dialog.h"
+#include "register/ui/identification_dialog.h"
+#include "register/ui/identification_page.h"
 #include "register/ui/index_order_dialog.h"
+#include "register/ui/member_dialog.h"
+#include "register/ui/members_page.h"
+#include "register/ui/person_search_dialog.h"
 #include "register/ui/position_dialog.h"
 #include "register/ui/register_window.h"
 #include "register/ui/volume_dialog.h"
@@ -8,13 +14,23 @@
 namespace reg::ui {
 
 RegisterWindows::RegisterWindows(dbase::Database& db, shell::ui::Feedback& feedback,
-                                 shell::ProcessState& state, std::function<int()> year)
+                                 shell::ProcessState& state, std::function<int()> year,
+                                 const store::ui::TForm4& admin)
     : m_services{db, feedback, state, std::move(year)}
 {
     m_volAdd = std::make_unique<TVolAdd>(m_services);
     m_modiROL = std::make_unique<TModiROL>(m_services);
     m_opisOrd = std::make_unique<TOpisOrd>();
+    m_modiIdentif = std::make_unique<TModiIdentif>(m_services, admin);
+    m_modiIdentif2 = std::make_unique<TModiIdentif2>(m_services, admin);
+    m_omAdd = std::make_unique<TOmAdd>(feedback);
+    m_omFind = std::make_unique<TOmFind>(m_services);
     m_evidente = std::make_unique<TEvidente>(m_services, *m_volAdd, *m_modiROL, *m_opisOrd);
+
+    TEvidente& window = *m_evidente;
+    window.setPage(2, new IdentificationPage(window, *m_modiIdentif, *m_modiIdentif2));
+    window.setPage(3, new MembersPage(window, *m_omAdd));
+    window.setPersonSearch([this](PersonChoice* choice) { return m_omFind->FindPerson(choice); });
 }
 
 RegisterWindows::~RegisterWindows() = default;

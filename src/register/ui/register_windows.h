@@ -4,10 +4,18 @@
 
 #include <memory>
 
+namespace store::ui {
+class TForm4;
+}
+
 namespace reg::ui {
 
 class TEvidente;
+class TModiIdentif;
+class TModiIdentif2;
 class TModiROL;
+class TOmAdd;
+class TOmFind;
 class TOpisOrd;
 class TVolAdd;
 
@@ -16,8 +24,10 @@ class TVolAdd;
 class RegisterWindows
 {
 public:
+    // The identification dialogs take their county lists from the
+    // administration dialog.
     RegisterWindows(dbase::Database& db, shell::ui::Feedback& feedback, shell::ProcessState& state,
-                    std::function<int()> year);
+                    std::function<int()> year, const store::ui::TForm4& admin);
     ~RegisterWindows();
 
     RegisterServices& services() { return m_services; }
@@ -25,13 +35,21 @@ public:
     TVolAdd& volAdd() { return *m_volAdd; }
     TModiROL& modiROL() { return *m_modiROL; }
     TOpisOrd& opisOrd() { return *m_opisOrd; }
+    TModiIdentif& modiIdentif() { return *m_modiIdentif; }
+    TModiIdentif2& modiIdentif2() { return *m_modiIdentif2; }
+    TOmAdd& omAdd() { return *m_omAdd; }
+    TOmFind& omFind() { return *m_omFind; }
 
 private:
     RegisterServices m_services;
     std::unique_ptr<TVolAdd> m_volAdd;
     std::unique_ptr<TModiROL> m_modiROL;
     std::unique_ptr<TOpisOrd> m_opisOrd;
-    std::unique_ptr<TEvidente> m_evidente;
+    std::unique_ptr<TModiIdentif> m_modiIdentif;
+    std::unique_ptr<TModiIdentif2> m_modiIdentif2;
+    std::unique_ptr<TOmAdd> m_omAdd;
+    std::unique_ptr<TOmFind> m_omFind;
+    std::unique_ptr<TEvidente> m_evidente; // owns its pages
 };
 
 } // namespace reg::ui

@@ -39,7 +39,8 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
     m_windows.logView = std::make_unique<store::ui::TLogView>(m_db, *m_windows.feedback);
     m_windows.form21 = std::make_unique<transfer::ui::TForm21>(*m_windows.feedback, m_state.folders);
     m_windows.registerWindows = std::make_unique<reg::ui::RegisterWindows>(
-        m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); });
+        m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
+        *m_windows.form4);
     connectWindows();
 
     connect(&m_windows.form1->Timer1(), &QTimer::timeout, this, &ZavokApplication::Timer1Timer);

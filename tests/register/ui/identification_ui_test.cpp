@@ -347,13 +347,13 @@ private Q_SLOTS:
         QWidget* w = &d.persons;
         runPersons(d, Person, 1, [&] {
             QCOMPARE(textOf(w, "Sex1"), QString("M"));
-            QCOMPARE(control<QDateEdit>(w, "DataN1")->date(), QDate(1971, 2, 3));
+            QCOMPARE(control<reg::ui::BirthDateEdit>(w, "DataN1")->date(), QDate(1971, 2, 3));
             typeInto(w, "CNP1", NeighbourHeadCnp);
             QCOMPARE(textOf(w, "Sex1"), QString("M"));
-            QCOMPARE(control<QDateEdit>(w, "DataN1")->date(), QDate(1980, 1, 1));
+            QCOMPARE(control<reg::ui::BirthDateEdit>(w, "DataN1")->date(), QDate(1980, 1, 1));
             typeInto(w, "CNP1", NeighbourCnp);
             QCOMPARE(textOf(w, "Sex1"), QString("F"));
-            QCOMPARE(control<QDateEdit>(w, "DataN1")->date(), QDate(1970, 12, 31));
+            QCOMPARE(control<reg::ui::BirthDateEdit>(w, "DataN1")->date(), QDate(1970, 12, 31));
         });
     }
 

@@ -10,6 +10,7 @@
 #include "register_ui_fixture.h"
 #include "store/folders.h"
 #include "store/schema.h"
+#include "store/ui/admin_dialog.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -21,7 +22,8 @@ namespace fixture {
 
 struct RegisterWindowDesk : RegisterDesk
 {
-    reg::ui::RegisterWindows windows{db, feedback, state, [this] { return year; }};
+    store::ui::TForm4 admin{feedback, state.folders};
+    reg::ui::RegisterWindows windows{db, feedback, state, [this] { return year; }, admin};
     reg::ui::TEvidente& window = windows.evidente();
 
     ~RegisterWindowDesk() { window.hide(); }

@@ -2,6 +2,7 @@
 #include "dbase/query.h"
 #include "platform/single_instance.h"
 #include "program_fixture.h"
+#include "register/ui/register_window.h"
 #include "shell/ui/splash_window.h"
 #include "store/schema.h"
 #include "store/schema_setup.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTimer>
@@ -105,6 +107,40 @@ private Q_SLOTS:
         QCOMPARE(places(program.app->database()), QStringList());
         QCOMPARE(program.app->database().scalar("SELECT ACTIUNE FROM LOG").toString(),
                  QString("Pornire Zavok 2010"));
+    }
+
+    void registerOpensOnTheReferenceYear()
+    {
+        Program program;
+        program.logIn();
+        dbase::Database& db = program.app->database();
+        QVERIFY(db.exec("INSERT INTO VOLUME (IDVOL, LOCALIT, TIPRA, VOLUM, NRFILE, POZSTART) "
+                        "VALUES (1, 'ARINI', 1, 1, 10, 1)"));
+        QVERIFY(
+            db.exec("INSERT INTO IDENTIFICARE (IDID, IDVOL, POZ, ROL, ANULAT) VALUES (7, 1, 1, '0', 'NU')"));
+        QVERIFY(
+            db.exec("INSERT INTO CAP1 (IDID, ANUL, RAND, NUME, PRENUME) VALUES (7, 2012, 1, 'ANUL', 'Doi')"));
+        QVERIFY(db.exec(
+            "INSERT INTO CAP1 (IDID, ANUL, RAND, NUME, PRENUME) VALUES (7, 2013, 1, 'ANUL', 'Trei')"));
+        program.main().findChild<QComboBox*>("Anul")->setCurrentText("2013");
+        QString title;
+        QString members;
+        // The window lets events through while it prepares: wait until it
+        // is the modal window.
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* window = qobject_cast<reg::ui::TEvidente*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                title = window->windowTitle();
+                members = window->membersMemo()->toPlainText();
+                window->reject();
+            }
+        });
+        poll.start();
+        program.button("MBut1")->click();
+        QCOMPARE(title, QStringLiteral("Evidenta gospodarii"));
+        QCOMPARE(members, QStringLiteral("1. ANUL Trei"));
     }
 
     void splashWindow()
