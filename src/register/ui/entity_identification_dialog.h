@@ -3,6 +3,7 @@
 #include "register/identification.h"
 #include "register/ui/field_dialog.h"
 #include "register/ui/identification_fields.h"
+#include "shell/ui/coalescing.h"
 
 class QComboBox;
 class QGroupBox;
@@ -54,8 +55,8 @@ private:
     int m_type = 0;
     // Set while the fields are filled from the data, so that no lookup runs.
     bool m_loading = false;
-    CoalescedRun m_unitLookup;
-    CoalescedRun m_representativeLookup;
+    shell::ui::Coalescing m_unitLookup;
+    shell::ui::Coalescing m_representativeLookup;
 
     QLineEdit* m_nume3 = nullptr;
     QComboBox* m_jud3 = nullptr;

@@ -1,5 +1,7 @@
 #include "register/ui/field_dialog.h"
 
+#include "shell/ui/field_input.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -14,20 +16,9 @@ void FieldDialog::setSaveOnEnter(QWidget* field, QAbstractButton* save)
 
 void FieldDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+    if (!shell::ui::HandleEnter(this, event, m_saveField, m_save)) {
         QDialog::keyPressEvent(event);
-        return;
     }
-    QWidget* focus = focusWidget();
-    if (focus && m_saveField && m_save && (focus == m_saveField || m_saveField->isAncestorOf(focus))) {
-        m_save->click();
-    } else if (auto* button = qobject_cast<QAbstractButton*>(focus);
-               button && !qobject_cast<QCheckBox*>(focus)) {
-        button->click();
-    } else {
-        focusNextChild();
-    }
-    event->accept();
 }
 
 } // namespace reg::ui

@@ -3,6 +3,7 @@
 #include "register/identification.h"
 #include "register/ui/field_dialog.h"
 #include "register/ui/identification_fields.h"
+#include "shell/ui/coalescing.h"
 
 class QComboBox;
 class QGroupBox;
@@ -50,7 +51,7 @@ private:
     int m_type = 0;
     // Set while the fields are filled from the data, so that no lookup runs.
     bool m_loading = false;
-    CoalescedRun m_lookup;
+    shell::ui::Coalescing m_lookup;
 
     PersonFields m_head;
     QComboBox* m_strada1 = nullptr;

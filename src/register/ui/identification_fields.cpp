@@ -226,18 +226,4 @@ void PersonFields::onNameChanged(std::function<void(const QString&)> handler)
     }
 }
 
-void CoalescedRun::run(const std::function<void()>& handler)
-{
-    if (m_depth > 0) {
-        m_again = true;
-        return;
-    }
-    ++m_depth;
-    do {
-        m_again = false;
-        handler();
-    } while (m_again);
-    --m_depth;
-}
-
 } // namespace reg::ui

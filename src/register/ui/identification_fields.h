@@ -88,16 +88,4 @@ public:
     QComboBox* deceased = nullptr;
 };
 
-// Runs a handler so that a request arriving while it runs does not nest: it
-// is run once more when the running call is done.
-class CoalescedRun
-{
-public:
-    void run(const std::function<void()>& handler);
-
-private:
-    int m_depth = 0;
-    bool m_again = false;
-};
-
 } // namespace reg::ui

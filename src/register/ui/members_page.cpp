@@ -8,6 +8,7 @@
 #include "register/ui/position_record.h"
 #include "shell/process_state.h"
 #include "shell/ui/feedback.h"
+#include "shell/ui/record_grid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -44,16 +45,7 @@ MembersPage::MembersPage(RegisterHost& host, TOmAdd& dialog, QWidget* parent)
     title->setWordWrap(true);
 
     m_model = new MembersModel(this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("SMDBGrid1"));
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->setWordWrap(false);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid = shell::ui::NewRecordGrid(this, QStringLiteral("SMDBGrid1"), m_model);
     m_grid->horizontalHeader()->setSectionResizeMode(MembersModel::NumeAf, QHeaderView::Stretch);
     const int digit = m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     m_grid->setColumnWidth(MembersModel::Rand, digit * 6);

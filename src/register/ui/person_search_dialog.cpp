@@ -7,6 +7,7 @@
 #include "register/ui/register_host.h"
 #include "shell/process_state.h"
 #include "shell/ui/feedback.h"
+#include "shell/ui/record_grid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,16 +109,7 @@ TOmFind::TOmFind(RegisterServices& services, QWidget* parent)
     boxes->addWidget(m_LiniiAfisate);
 
     m_model = new PersonsModel(this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("SMDBGrid3"));
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->setWordWrap(false);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid = shell::ui::NewRecordGrid(this, QStringLiteral("SMDBGrid3"), m_model);
     QHeaderView* titles = m_grid->horizontalHeader();
     titles->setSectionsClickable(true);
     titles->setSortIndicatorShown(true);

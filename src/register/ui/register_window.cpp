@@ -6,6 +6,7 @@
 #include "register/ui/positions_model.h"
 #include "shell/distinct_values.h"
 #include "shell/ui/feedback.h"
+#include "shell/ui/record_grid.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -66,20 +67,6 @@ QLabel* boldLabel(QWidget* parent)
 }
 
 } // namespace
-
-void Coalescing::run(const std::function<void()>& handler)
-{
-    if (m_running) {
-        m_again = true;
-        return;
-    }
-    m_running = true;
-    do {
-        m_again = false;
-        handler();
-    } while (m_again);
-    m_running = false;
-}
 
 TEvidente::TEvidente(RegisterServices& services, TVolAdd& volAdd, TModiROL& modiROL, TOpisOrd& opisOrd,
                      QWidget* parent)
@@ -203,15 +190,7 @@ QWidget* TEvidente::buildPositionsPage()
     connect(m_volumC, &QComboBox::currentIndexChanged, this, [this] { volumeChanged(); });
 
     m_model = new PositionsModel(this);
-    m_grid = new QTableView(page);
-    m_grid->setObjectName(QStringLiteral("SMDBGrid3"));
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid = shell::ui::NewRecordGrid(page, QStringLiteral("SMDBGrid3"), m_model);
     m_grid->horizontalHeader()->setStretchLastSection(false);
     m_grid->setColumnWidth(0, 70);
     m_grid->setColumnWidth(1, 300);

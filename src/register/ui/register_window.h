@@ -3,6 +3,7 @@
 #include "register/command.h"
 #include "register/person_search.h"
 #include "register/ui/register_host.h"
+#include "shell/ui/coalescing.h"
 
 #include <QDialog>
 #include <QList>
@@ -27,19 +28,6 @@ class PositionsModel;
 class TModiROL;
 class TOpisOrd;
 class TVolAdd;
-
-// Runs a handler once, and once more for any number of calls that arrived
-// while it ran (they come in through the events a long step lets through).
-class Coalescing
-{
-public:
-    void run(const std::function<void()>& handler);
-    bool running() const { return m_running; }
-
-private:
-    bool m_running = false;
-    bool m_again = false;
-};
 
 // "Evidenta gospodarii": the positions of one volume, chosen by locality,
 // register type and volume, the position under the cursor in a header
@@ -167,9 +155,9 @@ private:
     QPointer<QWidget> m_focusBeforeProgress;
     bool m_cascading = false;
     bool m_scrollDetached = false;
-    Coalescing m_scrollGuard;
-    Coalescing m_pageGuard;
-    Coalescing m_requeryGuard;
+    shell::ui::Coalescing m_scrollGuard;
+    shell::ui::Coalescing m_pageGuard;
+    shell::ui::Coalescing m_requeryGuard;
 
     PositionsModel* m_model = nullptr;
     QLabel* m_nameL = nullptr;

@@ -1,6 +1,7 @@
 #include "store/ui/admin_dialog.h"
 
 #include "shell/ui/feedback.h"
+#include "shell/ui/field_input.h"
 #include "store/admin_password.h"
 
 #include <QApplication>
@@ -441,20 +442,9 @@ void TForm4::ClearBackupPath()
 
 void TForm4::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+    if (!shell::ui::HandleEnter(this, event, m_edit2, m_memoPass)) {
         QDialog::keyPressEvent(event);
-        return;
     }
-    QWidget* focus = focusWidget();
-    if (focus == m_edit2) {
-        m_memoPass->click();
-    } else if (auto* button = qobject_cast<QAbstractButton*>(focus);
-               button && !qobject_cast<QCheckBox*>(focus)) {
-        button->click();
-    } else {
-        focusNextChild();
-    }
-    event->accept();
 }
 
 QString TForm4::chooseFolder(const QString& title, const QString& shown)

@@ -146,8 +146,8 @@ private Q_SLOTS:
             QVERIFY2(item, text);
             QVERIFY2(!item->isEnabled(), text);
         }
-        QVERIFY(!p.button("MBut1")->isEnabled());
         // The windows that exist are connected.
+        QVERIFY(p.button("MBut1")->isEnabled());
         QVERIFY(p.item("Istoricul modificarii datelor")->isEnabled());
         QVERIFY(p.item("Salvare / Incarcare baza de date")->isEnabled());
     }

@@ -1,0 +1,23 @@
+#include "shell/ui/record_grid.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+namespace shell::ui {
+
+QTableView* NewRecordGrid(QWidget* parent, const QString& objectName, QAbstractItemModel* model)
+{
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(objectName);
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setAlternatingRowColors(true);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    return grid;
+}
+
+} // namespace shell::ui

@@ -1,0 +1,14 @@
+#pragma once
+
+class QAbstractItemModel;
+class QString;
+class QTableView;
+class QWidget;
+
+namespace shell::ui {
+
+// A read-only grid of records: whole rows selected one at a time, alternate
+// row colours, no row numbers, rows one line high.
+QTableView* NewRecordGrid(QWidget* parent, const QString& objectName, QAbstractItemModel* model);
+
+} // namespace shell::ui
