@@ -69,15 +69,17 @@ void cleanPerson(PersonIdentification* data)
 }
 
 // The "Verificare CNP/CUI" question for a CNP held by another row of the
-// year than this household's row 1, or empty.
+// year than this household's head, or empty.
 QString duplicateQuestion(dbase::Database& db, qint64 idid, int year, const QString& cnp, QString* error)
 {
-    dbase::Query q = db.query(QStringLiteral(
-        "SELECT C.NUME, C.INIT, C.PRENUME, I.POZ, V.LOCALIT, V.TIPRA, V.VOLUM "
-        "FROM CAP1 C, IDENTIFICARE I, VOLUME V "
-        "WHERE C.CNP = ? AND C.ANUL = ? AND NOT (C.IDID = ? AND C.RAND = 1) "
-        "AND I.IDID = C.IDID AND V.IDVOL = I.IDVOL AND TRIM(COALESCE(V.LOCALIT, '')) <> '' LIMIT 1"));
-    q.bindAll({cnp, year, idid});
+    dbase::Query q =
+        db.query(QStringLiteral("SELECT C.NUME, C.INIT, C.PRENUME, I.POZ, V.LOCALIT, V.TIPRA, V.VOLUM "
+                                "FROM CAP1 C, IDENTIFICARE I, VOLUME V "
+                                "WHERE C.CNP = ? AND C.ANUL = ? AND NOT (C.IDID = ? AND C.RAND = ") +
+                 detail::HeadRowSql() +
+                 QStringLiteral(") AND I.IDID = C.IDID AND V.IDVOL = I.IDVOL "
+                                "AND TRIM(COALESCE(V.LOCALIT, '')) <> '' LIMIT 1"));
+    q.bindAll({cnp, year, idid, idid, year});
     if (!q.exec() || !q.next()) {
         *error = q.lastError();
         return {};

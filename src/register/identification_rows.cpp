@@ -20,12 +20,19 @@ bool fail(QString* error, const QString& message)
 
 } // namespace
 
+QString HeadRowSql()
+{
+    return QStringLiteral("COALESCE((SELECT MIN(H.RAND) FROM CAP1 H WHERE H.IDID = ? AND H.ANUL = ? "
+                          "AND TRIM(H.COD) = '1'), 1)");
+}
+
 bool LoadRowOne(dbase::Database& db, qint64 idid, int year, RowOnePerson* person, QString* error)
 {
     dbase::Query q =
         db.query(QStringLiteral("SELECT CNP, NUME, INIT, PRENUME, DECEDAT, CODSEX, DATAN FROM CAP1 "
-                                "WHERE IDID = ? AND RAND = 1 AND ANUL = ?"));
-    q.bindAll({idid, year});
+                                "WHERE IDID = ? AND ANUL = ? AND RAND = ") +
+                 HeadRowSql());
+    q.bindAll({idid, year, idid, year});
     if (!q.exec()) {
         return fail(error, q.lastError());
     }
@@ -53,9 +60,12 @@ bool SaveRowOne(dbase::Database& db, qint64 idid, int year, const RowOnePerson& 
                               person.birthDate,
                               person.deceased ? QStringLiteral("DA") : QStringLiteral("NU"),
                               idid,
+                              year,
+                              idid,
                               year};
     if (!db.exec(QStringLiteral("UPDATE CAP1 SET NUME = ?, PRENUME = ?, INIT = ?, CNP = ?, CODSEX = ?, "
-                                "DATAN = ?, DECEDAT = ? WHERE IDID = ? AND RAND = 1 AND ANUL = ?"),
+                                "DATAN = ?, DECEDAT = ? WHERE IDID = ? AND ANUL = ? AND RAND = ") +
+                     HeadRowSql(),
                  values)) {
         return fail(error, db.lastError());
     }

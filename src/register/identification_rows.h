@@ -8,6 +8,13 @@ namespace reg::detail {
 
 // Cap1 row 1 of the year into `person`; false without error when there is
 // no such row.
+// The row of Cap1 that holds the head of household (or the legal
+// representative): the first row coded "1", or row 1 when none is. A head
+// replaced through the members page keeps the former head in row 1 as
+// "neinrudit", and the household is then named by the new one. The SQL
+// expression takes IDID and ANUL as its two parameters.
+QString HeadRowSql();
+
 bool LoadRowOne(dbase::Database& db, qint64 idid, int year, RowOnePerson* person, QString* error);
 // Cap1 row 1 of the year takes the person; nothing when there is no row 1.
 bool SaveRowOne(dbase::Database& db, qint64 idid, int year, const RowOnePerson& person, QString* error);

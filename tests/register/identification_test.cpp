@@ -215,6 +215,29 @@ private Q_SLOTS:
         QCOMPARE(reg::SavePersonIdentification(r.db, Entity, Year, &data, {}).kind, Outcome::Message);
     }
 
+    void replacedHeadIsTheOneShownAndSaved()
+    {
+        fixture::HouseholdRegister r;
+        fill(r);
+        // The head of row 1 died and was replaced by the member of row 2,
+        // who is coded "1"; row 1 stays as "neinrudit".
+        QVERIFY(r.db.exec("UPDATE CAP1 SET COD = '5', DENUM = 'neinrudit', DECEDAT = 'DA' WHERE IDID = ?",
+                          {Person}));
+        const QString ownCnp = fixture::cnpWithControl("180010122114");
+        r.addMember(Person, Year, 2, "POPESCU", "Vasile", "1", ownCnp);
+        PersonIdentification data;
+        QVERIFY(reg::LoadPersonIdentification(r.db, Person, Year, &data));
+        QCOMPARE(data.head.givenNames, QString("Vasile"));
+        QVERIFY(!data.head.deceased);
+        // The new head's own CNP raises no question; the change lands on his row.
+        data.head.cnp = ownCnp;
+        data.head.givenNames = "Vasile Ion";
+        QVERIFY(reg::SavePersonIdentification(r.db, Person, Year, &data, {}).done());
+        QCOMPARE(r.members(Person, Year), (QStringList{"1|NUME|Prenume|5", "2|POPESCU|Vasile Ion|1"}));
+        QCOMPARE(r.db.scalar("SELECT NUME1 FROM IDENTIFICARE WHERE IDID = ?", {Person}),
+                 QVariant("POPESCU Vasile Ion"));
+    }
+
     void withoutRowOneOnlyTheIdentificationChanges()
     {
         fixture::HouseholdRegister r;
