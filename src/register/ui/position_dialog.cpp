@@ -1,6 +1,5 @@
 #include "register/ui/position_dialog.h"
 
-#include "register/ui/notices.h"
 #include "register/ui/position_record.h"
 #include "register/ui/register_host.h"
 #include "register/volumes.h"
@@ -10,7 +9,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,7 +16,8 @@
 
 namespace reg::ui {
 
-TModiROL::TModiROL(RegisterServices& services, QWidget* parent) : QDialog(parent), m_services(services)
+TModiROL::TModiROL(RegisterServices& services, QWidget* parent)
+    : CommandDialog(services.feedback, parent), m_services(services)
 {
     setWindowTitle(QStringLiteral("Detalii Pozitie"));
     build();
@@ -122,8 +121,6 @@ void TModiROL::prepare(const QStringList& localities, const VolumeKey& select)
     m_localitC->setCurrentIndex(m_localitC->findText(select.locality));
     m_tipRAC->setCurrentIndex(m_tipRAC->findText(QString::number(select.type)));
     m_volumC->setCurrentIndex(m_volumC->findText(QString::number(select.volume)));
-    m_result = {};
-    m_result.status = CommandStatus::Cancelled;
 }
 
 CommandResult TModiROL::RunAdd(const QStringList& localities, const VolumeKey& current,
@@ -162,10 +159,8 @@ CommandResult TModiROL::RunModify(const QStringList& localities, const PositionR
 
 CommandResult TModiROL::run(const Submit& submit)
 {
-    m_submit = &submit;
-    exec();
-    m_submit = nullptr;
-    return m_result;
+    // The fields are read when "&Memoreaza" is pressed.
+    return runModal([this, &submit](const Answers& answers) { return submit(fields(), answers); });
 }
 
 PositionFields TModiROL::fields() const
@@ -179,31 +174,6 @@ PositionFields TModiROL::fields() const
     fields.cancelled = m_anulat->currentText();
     fields.page = m_pagE->text().toLongLong();
     return fields;
-}
-
-void TModiROL::Memoreaza()
-{
-    // A second press while the checks run is ignored.
-    if (m_checking || !m_submit) {
-        return;
-    }
-    m_checking = true;
-    const PositionFields typed = fields();
-    const CommandResult result =
-        RunCommand(m_services.feedback, this,
-                   [this, &typed](const Answers& answers) { return (*m_submit)(typed, answers); });
-    m_checking = false;
-    if (result.done()) {
-        m_result = result;
-        accept();
-    }
-}
-
-void TModiROL::keyPressEvent(QKeyEvent* event)
-{
-    if (!shell::ui::HandleEnter(this, event)) {
-        QDialog::keyPressEvent(event);
-    }
 }
 
 } // namespace reg::ui

@@ -2,8 +2,8 @@
 
 #include "register/command.h"
 #include "register/position_fields.h"
+#include "register/ui/command_dialog.h"
 
-#include <QDialog>
 #include <functional>
 
 class QComboBox;
@@ -18,7 +18,7 @@ struct RegisterServices;
 
 // "Detalii Pozitie": ROL, volume, number, page and the cancelled flag of a
 // position, for "A&dauga pozitie" and "Modifica &pozitie".
-class TModiROL : public QDialog
+class TModiROL : public CommandDialog
 {
     Q_OBJECT
 public:
@@ -38,10 +38,6 @@ public:
                             const Submit& submit);
 
     PositionFields fields() const;
-    void Memoreaza();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();
@@ -49,9 +45,6 @@ private:
     CommandResult run(const Submit& submit);
 
     RegisterServices& m_services;
-    const Submit* m_submit = nullptr;
-    CommandResult m_result;
-    bool m_checking = false;
 
     QLabel* m_numeL = nullptr;
     QLineEdit* m_rolE = nullptr;

@@ -1,6 +1,5 @@
 #include "register/ui/volume_dialog.h"
 
-#include "register/ui/notices.h"
 #include "register/ui/register_host.h"
 #include "shell/ui/feedback.h"
 #include "shell/ui/field_input.h"
@@ -9,7 +8,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,7 +15,8 @@
 
 namespace reg::ui {
 
-TVolAdd::TVolAdd(RegisterServices& services, QWidget* parent) : QDialog(parent), m_services(services)
+TVolAdd::TVolAdd(RegisterServices& services, QWidget* parent)
+    : CommandDialog(services.feedback, parent), m_services(services)
 {
     setWindowTitle(QStringLiteral("Volume"));
     build();
@@ -126,8 +125,6 @@ void TVolAdd::prepare()
     m_sirutaC->addItems(m_codes.sirutas);
     m_localitC->setCurrentIndex(m_codes.localities.isEmpty() ? -1 : 0);
     m_sirutaC->setCurrentIndex(m_codes.sirutas.isEmpty() ? -1 : 0);
-    m_result = {};
-    m_result.status = CommandStatus::Cancelled;
 }
 
 CommandResult TVolAdd::RunAdd(const Submit& submit)
@@ -162,11 +159,9 @@ CommandResult TVolAdd::RunModify(const VolumeRow& volume, const Submit& submit)
 
 CommandResult TVolAdd::run(const Submit& submit)
 {
-    m_submit = &submit;
     m_localitC->setFocus();
-    exec();
-    m_submit = nullptr;
-    return m_result;
+    // The fields are read when "&Memoreaza" is pressed.
+    return runModal([this, &submit](const Answers& answers) { return submit(fields(), answers); });
 }
 
 VolumeFields TVolAdd::fields() const
@@ -180,31 +175,6 @@ VolumeFields TVolAdd::fields() const
     fields.firstPosition = m_pozStartE->text().toLongLong();
     fields.renumber = m_renumC->isVisible() && m_renumC->isChecked();
     return fields;
-}
-
-void TVolAdd::Memoreaza()
-{
-    // A second press while the checks run is ignored.
-    if (m_checking || !m_submit) {
-        return;
-    }
-    m_checking = true;
-    const VolumeFields typed = fields();
-    const CommandResult result =
-        RunCommand(m_services.feedback, this,
-                   [this, &typed](const Answers& answers) { return (*m_submit)(typed, answers); });
-    m_checking = false;
-    if (result.done()) {
-        m_result = result;
-        accept();
-    }
-}
-
-void TVolAdd::keyPressEvent(QKeyEvent* event)
-{
-    if (!shell::ui::HandleEnter(this, event)) {
-        QDialog::keyPressEvent(event);
-    }
 }
 
 } // namespace reg::ui

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "register/command.h"
+#include "register/ui/command_dialog.h"
 #include "register/volume_fields.h"
 #include "register/volumes.h"
 
-#include <QDialog>
 #include <functional>
 
 class QCheckBox;
@@ -19,7 +19,7 @@ struct RegisterServices;
 
 // "Volume": the locality, type, SIRUTA code, number, size and first
 // position of a volume, for "&Adauga Volum" and "&Modifica Volum".
-class TVolAdd : public QDialog
+class TVolAdd : public CommandDialog
 {
     Q_OBJECT
 public:
@@ -38,12 +38,6 @@ public:
     // The fields as typed.
     VolumeFields fields() const;
 
-    // Runs "&Memoreaza" (also the button's handler).
-    void Memoreaza();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void build();
     void prepare();
@@ -51,9 +45,6 @@ private:
 
     RegisterServices& m_services;
     LocalityCodes m_codes;
-    const Submit* m_submit = nullptr;
-    CommandResult m_result;
-    bool m_checking = false;
 
     QLabel* m_header = nullptr;
     QComboBox* m_localitC = nullptr;
