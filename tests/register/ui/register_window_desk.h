@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 namespace fixture {
 
@@ -104,24 +105,44 @@ struct RegisterWindowDesk : RegisterDesk
     }
 };
 
-// Runs `act` on the modal dialog the next action opens; the dialog is then
-// closed if `act` left it open, so a test never hangs on it.
+// Runs `act` on the modal dialog the next action opens, once it shows (the
+// window may let events through before it opens the dialog); the dialog is
+// then closed if `act` left it open, so a test never hangs on it.
 template <typename Dialog> void onModal(std::function<void(Dialog*)> act)
 {
-    QTimer::singleShot(0, [act] {
+    auto* poll = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, waited, act] {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            qWarning("no modal dialog of the expected kind");
-            if (QWidget* other = QApplication::activeModalWidget()) {
-                other->close();
+        if (!dialog || !dialog->isVisible()) {
+            if (++*waited > 1000) {
+                qWarning("no modal dialog of the expected kind");
+                poll->stop();
+                poll->deleteLater();
             }
             return;
         }
+        poll->stop();
+        poll->deleteLater();
         act(dialog);
         if (dialog->isVisible()) {
             dialog->reject();
         }
     });
+    poll->start();
+}
+
+// The push button of a window with that caption.
+inline QPushButton* buttonCaptioned(QWidget* window, const QString& caption)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->text() == caption) {
+            return button;
+        }
+    }
+    qWarning("no button %s", qPrintable(caption));
+    return nullptr;
 }
 
 template <typename T> T* child(QWidget* parent, const char* name)

@@ -1,4 +1,6 @@
+#include "register/ui/identification_dialog.h"
 #include "register/ui/index_order_dialog.h"
+#include "register/ui/member_dialog.h"
 #include "register/ui/position_dialog.h"
 #include "register/ui/volume_dialog.h"
 #include "register_window_desk.h"
@@ -442,6 +444,53 @@ private Q_SLOTS:
         QTEST(listed, "rows");
         // The cursor stays where it was.
         QCOMPARE(desk.window.grid()->currentIndex().row(), 1);
+    }
+
+    // A council's register from nothing, through the windows alone: a
+    // volume, a position, its head and a member.
+    void registerFromNothing()
+    {
+        RegisterWindowDesk desk;
+        desk.open();
+        onModal<TVolAdd>([](TVolAdd* dialog) {
+            typeVolume(dialog, "ARINI", "1", "1234", "1", "100", "1");
+            fixture::buttonCaptioned(dialog, "&Memoreaza")->click();
+        });
+        desk.click("AddVolB");
+        onModal<TModiROL>([](TModiROL* dialog) {
+            auto* position = child<QLineEdit>(dialog, "PozitiaE");
+            position->clear();
+            QTest::keyClicks(position, "2");
+            fixture::buttonCaptioned(dialog, "&Memoreaza")->click();
+        });
+        desk.click("AddPozB");
+        QCOMPARE(desk.listed(), (QStringList{"1|", "2|"}));
+
+        desk.window.chapterButton(2)->click();
+        onModal<reg::ui::TModiIdentif>([](reg::ui::TModiIdentif* dialog) {
+            QTest::keyClicks(child<QLineEdit>(dialog, "Nume1"), "popa");
+            QTest::keyClicks(child<QLineEdit>(dialog, "Prenume1"), "ion");
+            fixture::buttonCaptioned(dialog, "&Memoreaza")->click();
+        });
+        fixture::buttonCaptioned(&desk.window, "M&odifica Datele")->click();
+        QVERIFY2(desk.window.headerText().startsWith("POPA Ion|ARINI|1|1|2"),
+                 qPrintable(desk.window.headerText()));
+        QCOMPARE(desk.window.membersMemo()->toPlainText(), QStringLiteral("1. POPA Ion"));
+
+        desk.window.chapterButton(3)->click();
+        onModal<reg::ui::TOmAdd>([](reg::ui::TOmAdd* dialog) {
+            auto* surname = child<QLineEdit>(dialog, "Nume");
+            surname->clear();
+            QTest::keyClicks(surname, "popa");
+            QTest::keyClicks(child<QLineEdit>(dialog, "Prenume"), "maria");
+            fixture::buttonCaptioned(dialog, "&Memoreaza")->click();
+        });
+        fixture::buttonCaptioned(&desk.window, "Adau&ga persoana")->click();
+        QCOMPARE(desk.window.membersMemo()->toPlainText(), QStringLiteral("1. POPA Ion\n2. POPA Maria"));
+        desk.window.chapterButton(1)->click();
+        QCOMPARE(desk.listed(), (QStringList{"1|", "2|POPA Ion"}));
+        QCOMPARE(desk.currentName(), QStringLiteral("POPA Ion"));
+        QVERIFY(desk.shown().contains("Adaugare volum|Volumul a fost adaugat cu succes!"));
     }
 
     void personSearchSelectsTheHousehold()
