@@ -20,9 +20,8 @@ void runVolumeMeasures(dbase::Database& ours, const RegisterGenerator& generator
 {
     QDir().mkpath(scratch);
     reg::CommandContext ctx{ours, {ours.folder(), scratch}, QStringLiteral("bench")};
-    const reg::Answers answers = reg::Answers()
-                                     .give(reg::CommandStatus::AskDeleteVolume, true)
-                                     .give(reg::CommandStatus::AskDeleteVolumeAgain, true);
+    const reg::Answers answers =
+        reg::Answers().give(reg::Question::DeleteVolume, true).give(reg::Question::DeleteVolumeAgain, true);
 
     // Full volumes still whole after the earlier measures; the first
     // deletion warms the engine's indexes and is not counted.

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "register/command_result.h"
 #include "store/settings.h"
 
-#include <QHash>
 #include <QString>
 #include <memory>
 
@@ -31,120 +31,6 @@ struct CommandContext
     store::SettingsLocation where;
     QString userTag;
     Progress* progress = nullptr;
-};
-
-// A volume as the register window's three filter combos name it.
-struct VolumeKey
-{
-    QString locality;
-    int type = 0;
-    qint64 volume = 0;
-};
-
-// How a command ended. Questions are asked by the window, which then calls
-// the command again with the answer in Answers.
-enum class CommandStatus
-{
-    Done,
-    Cancelled, // answered Nu: nothing written, a dialog stays open
-    Failed,    // the engine or the settings refused: nothing written
-
-    // Questions.
-    AskFirstPositionNotOne,
-    AskInsertAtOccupied,
-    AskDeleteVolume,
-    AskDeleteVolumeAgain,
-    AskDeletePosition,
-    AskRenumberFollowing,
-    AskRenumberLocality,
-
-    // Refusals of the volume dialog.
-    NoVolumeNumber,
-    NoPositionCount,
-    NoFirstPosition,
-    LocalityIncomplete,
-    VolumeExists,
-
-    // Refusals of the position dialog.
-    NoLocality,
-    NoVolume,
-    NoPosition,
-    RolExists,
-    TargetVolumeMissing,
-
-    // Commands with nothing to work on.
-    NothingToModify,
-    NothingToDelete,
-    NoVolumeSelected,
-    NoPositionSelected,
-    NothingToRenumber,
-    NothingToExport,
-};
-
-enum Buttons
-{
-    ButtonDa = 1,
-    ButtonNu = 2,
-    ButtonOK = 4,
-};
-
-enum MessageKind
-{
-    KindAtentie = 0,
-    KindEroare = 1,
-    KindInformatie = 2,
-    KindConfirmare = 3,
-};
-
-// What the window shows: a problem balloon ("Problema !") pointing at a
-// control, or the message window with its title, buttons and kind. Texts
-// are final; "\r" is a line break.
-struct Notice
-{
-    enum Type
-    {
-        None,
-        Balloon,
-        Message,
-    };
-    Type type = None;
-    QString title;
-    QString text;
-    int buttons = 0;
-    int kind = KindAtentie;
-    QString control; // the control a balloon points at: "VolumE", "SMDBGrid3" ...
-
-    static Notice balloon(const QString& control, const QString& text);
-    static Notice message(const QString& title, const QString& text, int buttons, int kind);
-};
-
-struct CommandResult
-{
-    CommandStatus status = CommandStatus::Done;
-    Notice notice;
-    qint64 idid = 0;  // the position to show afterwards (a new or moved one)
-    qint64 idvol = 0; // a new volume
-    VolumeKey show;   // the volume to select afterwards
-    QString file;     // a report written
-
-    bool done() const { return status == CommandStatus::Done; }
-    bool isQuestion() const;
-};
-
-CommandResult refuse(CommandStatus status, const Notice& notice);
-// An engine or settings failure: nothing was written, the message says what.
-CommandResult failure(const QString& title, const QString& error);
-
-// The answers given to a command's questions so far.
-class Answers
-{
-public:
-    Answers& give(CommandStatus question, bool yes);
-    bool given(CommandStatus question) const { return m_answers.contains(int(question)); }
-    bool yes(CommandStatus question) const { return m_answers.value(int(question), false); }
-
-private:
-    QHash<int, bool> m_answers;
 };
 
 // The statements of one command as one transaction of the engine. A caller

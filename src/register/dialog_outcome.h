@@ -1,20 +1,12 @@
 #pragma once
 
+#include "register/command_result.h"
 #include "store/settings.h"
 
 #include <QString>
 #include <initializer_list>
 
 namespace reg {
-
-// The questions a command may put to the clerk before it writes anything.
-enum class Question
-{
-    None,
-    DuplicateCnp, // "Verificare CNP/CUI", "Adaugare membru"
-    LivingSpouse, // "Verificare persoana"
-    DeleteMember, // "Stergere persoana"
-};
 
 // The questions already answered "Da" during one command: the window asks,
 // then calls the same function again with the answer added.

@@ -92,16 +92,14 @@ CommandResult CheckPositionFields(dbase::Database& db, PositionFields* fields, q
         return failure(kTitle, taken.lastError());
     }
     if (taken.value(0).toLongLong() > 0) {
-        if (!answers.given(CommandStatus::AskInsertAtOccupied)) {
-            return refuse(
-                CommandStatus::AskInsertAtOccupied,
-                Notice::message(QStringLiteral("Verificare pozitie"),
-                                QStringLiteral("Pozitia %1 exista deja!\rDoriti sa inseram pozitia in "
-                                               "acel loc ?")
-                                    .arg(fields->position),
-                                ButtonDa | ButtonNu, KindAtentie));
+        if (!answers.given(Question::InsertAtOccupied)) {
+            return ask(Question::InsertAtOccupied, QStringLiteral("Verificare pozitie"),
+                       QStringLiteral("Pozitia %1 exista deja!\rDoriti sa inseram pozitia in "
+                                      "acel loc ?")
+                           .arg(fields->position),
+                       KindAtentie);
         }
-        if (!answers.yes(CommandStatus::AskInsertAtOccupied)) {
+        if (!answers.yes(Question::InsertAtOccupied)) {
             return refuse(CommandStatus::Cancelled, {});
         }
         target->insertAtOccupied = true;

@@ -326,24 +326,20 @@ CommandResult DeletePosition(const CommandContext& ctx, qint64 idid, const Answe
     if (!ReadVolume(ctx.db, row.idvol, &volume, &error) && !error.isEmpty()) {
         return failure(title, error);
     }
-    if (!answers.given(CommandStatus::AskDeletePosition)) {
-        return refuse(CommandStatus::AskDeletePosition,
-                      Notice::message(title,
-                                      QStringLiteral("Doriti sa stergeti Pozitia %1 din Volumul %2 loc.%3 ??")
-                                          .arg(QString::number(row.position), QString::number(volume.volume),
-                                               volume.locality),
-                                      ButtonDa | ButtonNu, KindConfirmare));
+    if (!answers.given(Question::DeletePosition)) {
+        return ask(Question::DeletePosition, title,
+                   QStringLiteral("Doriti sa stergeti Pozitia %1 din Volumul %2 loc.%3 ??")
+                       .arg(QString::number(row.position), QString::number(volume.volume), volume.locality),
+                   KindConfirmare);
     }
-    if (!answers.yes(CommandStatus::AskDeletePosition)) {
+    if (!answers.yes(Question::DeletePosition)) {
         return refuse(CommandStatus::Cancelled, {});
     }
-    if (!answers.given(CommandStatus::AskRenumberFollowing)) {
-        return refuse(CommandStatus::AskRenumberFollowing,
-                      Notice::message(title,
-                                      QStringLiteral("Dupa stergere, renumerotam pozitiile urmatoare?"),
-                                      ButtonDa | ButtonNu, KindConfirmare));
+    if (!answers.given(Question::RenumberFollowing)) {
+        return ask(Question::RenumberFollowing, title,
+                   QStringLiteral("Dupa stergere, renumerotam pozitiile urmatoare?"), KindConfirmare);
     }
-    const bool renumber = answers.yes(CommandStatus::AskRenumberFollowing);
+    const bool renumber = answers.yes(Question::RenumberFollowing);
 
     const qsizetype at = listed.indexOf(idid);
     const qint64 shown = at + 1 < listed.size() ? listed.at(at + 1) : listed.at(at - 1);

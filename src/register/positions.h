@@ -45,8 +45,8 @@ CommandResult ModifyPosition(const CommandContext& ctx, qint64 idid, PositionFie
 
 // "Sterge po&zitie" (`idid` 0 when the list is empty). The only position of
 // a volume is deleted as "&Sterge Volum" deletes its volume, with that
-// command's questions. Asks AskDeletePosition, then AskRenumberFollowing
-// (either answer deletes; Da closes the gap). Done: `idid` is the position
+// command's questions. Asks DeletePosition, then RenumberFollowing (either
+// answer deletes; Da closes the gap). Done: `idid` is the position
 // to show afterwards, the following one or else the preceding one.
 CommandResult DeletePosition(const CommandContext& ctx, qint64 idid, const Answers& answers = {});
 

@@ -23,16 +23,14 @@ struct Volume
 
 CommandResult Renumber(const CommandContext& ctx, const VolumeKey& from, const Answers& answers)
 {
-    if (!answers.given(CommandStatus::AskRenumberLocality)) {
-        return refuse(
-            CommandStatus::AskRenumberLocality,
-            Notice::message(kTitle,
-                            QStringLiteral("Doriti sa renumerotati localitatea %1 TIP %2\rincepand cu "
-                                           "volumul %3?")
-                                .arg(from.locality, QString::number(from.type), QString::number(from.volume)),
-                            ButtonDa | ButtonNu, KindAtentie));
+    if (!answers.given(Question::RenumberLocality)) {
+        return ask(Question::RenumberLocality, kTitle,
+                   QStringLiteral("Doriti sa renumerotati localitatea %1 TIP %2\rincepand cu "
+                                  "volumul %3?")
+                       .arg(from.locality, QString::number(from.type), QString::number(from.volume)),
+                   KindAtentie);
     }
-    if (!answers.yes(CommandStatus::AskRenumberLocality)) {
+    if (!answers.yes(Question::RenumberLocality)) {
         return refuse(CommandStatus::Cancelled, {});
     }
     const QVariant listed = ctx.db.scalar(QStringLiteral("SELECT COUNT(*) FROM IDENTIFICARE I, VOLUME V "

@@ -8,7 +8,7 @@ namespace reg {
 // the selected volume to the last, is numbered anew so that the volumes fill
 // in order from their first position without gaps (the last volume takes
 // whatever remains, past its size), and volumes left without positions are
-// deleted. Asks AskRenumberLocality first. Done: the notice says
+// deleted. Asks RenumberLocality first. Done: the notice says
 // "Renumerotarea s-a facut cu bine!".
 CommandResult Renumber(const CommandContext& ctx, const VolumeKey& from, const Answers& answers = {});
 

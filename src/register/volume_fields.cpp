@@ -49,15 +49,13 @@ CommandResult CheckVolumeFields(dbase::Database& db, VolumeFields* fields, qint6
             Notice::balloon(QStringLiteral("PozStartE"), QStringLiteral("Lipseste numarul primei pozitii!")));
     }
     if (fields->firstPosition > 1) {
-        if (!answers.given(CommandStatus::AskFirstPositionNotOne)) {
-            return refuse(
-                CommandStatus::AskFirstPositionNotOne,
-                Notice::message(QStringLiteral("Memorare Volum"),
-                                QStringLiteral("Dupa lege, volumul se numeroteaza incepand cu pozitia "
-                                               "001.\rContinuam asa cum ati ales?"),
-                                ButtonDa | ButtonNu, KindAtentie));
+        if (!answers.given(Question::FirstPositionNotOne)) {
+            return ask(Question::FirstPositionNotOne, QStringLiteral("Memorare Volum"),
+                       QStringLiteral("Dupa lege, volumul se numeroteaza incepand cu pozitia "
+                                      "001.\rContinuam asa cum ati ales?"),
+                       KindAtentie);
         }
-        if (!answers.yes(CommandStatus::AskFirstPositionNotOne)) {
+        if (!answers.yes(Question::FirstPositionNotOne)) {
             return refuse(CommandStatus::Cancelled, {});
         }
     }

@@ -262,23 +262,20 @@ CommandResult DeleteVolume(const CommandContext& ctx, qint64 idvol, const Answer
         return refuse(CommandStatus::NothingToDelete,
                       Notice::balloon(kGrid, QStringLiteral("Nu aveti ce sterge!")));
     }
-    if (!answers.given(CommandStatus::AskDeleteVolume)) {
-        return refuse(CommandStatus::AskDeleteVolume,
-                      Notice::message(title,
-                                      QStringLiteral("Doriti sa stergeti Volumul %1 din %2 ??")
-                                          .arg(QString::number(volume.volume), volume.locality),
-                                      ButtonDa | ButtonNu, KindAtentie));
+    if (!answers.given(Question::DeleteVolume)) {
+        return ask(Question::DeleteVolume, title,
+                   QStringLiteral("Doriti sa stergeti Volumul %1 din %2 ??")
+                       .arg(QString::number(volume.volume), volume.locality),
+                   KindAtentie);
     }
-    if (!answers.yes(CommandStatus::AskDeleteVolume)) {
+    if (!answers.yes(Question::DeleteVolume)) {
         return refuse(CommandStatus::Cancelled, {});
     }
-    if (!answers.given(CommandStatus::AskDeleteVolumeAgain)) {
-        return refuse(CommandStatus::AskDeleteVolumeAgain,
-                      Notice::message(
-                          title, QStringLiteral("ATENTIE !\rIl stergem de tot de tot !!\rSigur continuam ?"),
-                          ButtonDa | ButtonNu, KindAtentie));
+    if (!answers.given(Question::DeleteVolumeAgain)) {
+        return ask(Question::DeleteVolumeAgain, title,
+                   QStringLiteral("ATENTIE !\rIl stergem de tot de tot !!\rSigur continuam ?"), KindAtentie);
     }
-    if (!answers.yes(CommandStatus::AskDeleteVolumeAgain)) {
+    if (!answers.yes(Question::DeleteVolumeAgain)) {
         return refuse(CommandStatus::Cancelled, {});
     }
 

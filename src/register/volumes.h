@@ -59,9 +59,9 @@ CommandResult AddVolume(const CommandContext& ctx, VolumeFields fields, const An
 CommandResult ModifyVolume(const CommandContext& ctx, qint64 idvol, VolumeFields fields,
                            const Answers& answers = {});
 
-// "&Sterge Volum" (`idvol` 0 when the list is empty): after AskDeleteVolume
-// and AskDeleteVolumeAgain, the volume, its positions and all their chapter
-// rows.
+// "&Sterge Volum" (`idvol` 0 when the list is empty): after the questions
+// DeleteVolume and DeleteVolumeAgain, the volume, its positions and all
+// their chapter rows.
 CommandResult DeleteVolume(const CommandContext& ctx, qint64 idvol, const Answers& answers = {});
 
 } // namespace reg

@@ -5,6 +5,7 @@
 #include "volumes_fixture.h"
 
 using reg::CommandStatus;
+using reg::Question;
 
 // Texts with quotes, backslashes, semicolons, SQL keywords and format
 // marks go through every command as typed (after CleanText) and touch
@@ -82,7 +83,7 @@ private Q_SLOTS:
         QCOMPARE(r.idid(other.idvol, 5), second.idid);
 
         const reg::CommandResult renumbered =
-            reg::Renumber(r.ctx, {place, 1, 1}, fixture::yes({CommandStatus::AskRenumberLocality}));
+            reg::Renumber(r.ctx, {place, 1, 1}, reg::Answers({Question::RenumberLocality}));
         QCOMPARE(renumbered.status, CommandStatus::Done);
         QCOMPARE(r.logLines().last(),
                  QString("Renumerotare localitate %1 TIP 1, incepand cu volumul 1.").arg(place));
@@ -93,8 +94,7 @@ private Q_SLOTS:
         QVERIFY2(index.done(), qPrintable(index.notice.text));
 
         const reg::CommandResult deleted = reg::DeleteVolume(
-            r.ctx, added.idvol,
-            fixture::yes({CommandStatus::AskDeleteVolume, CommandStatus::AskDeleteVolumeAgain}));
+            r.ctx, added.idvol, reg::Answers({Question::DeleteVolume, Question::DeleteVolumeAgain}));
         QCOMPARE(deleted.status, CommandStatus::Done);
         QCOMPARE(r.logLines().last(), QString("Stergere Volumul 1 loc.%1").arg(place));
 

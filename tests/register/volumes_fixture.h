@@ -95,15 +95,6 @@ struct Register
     }
 };
 
-inline reg::Answers yes(std::initializer_list<reg::CommandStatus> questions)
-{
-    reg::Answers answers;
-    for (reg::CommandStatus q : questions) {
-        answers.give(q, true);
-    }
-    return answers;
-}
-
 // Runs a command as the window does: each question is answered with the
 // next reply (Da when none is left) and the command called again. The
 // questions asked are appended to `asked`.
@@ -116,7 +107,7 @@ inline reg::CommandResult answering(const std::function<reg::CommandResult(const
         if (asked) {
             *asked << result.notice.text;
         }
-        answers.give(result.status, replies.value(i, true));
+        answers.give(result.question, replies.value(i, true));
         result = command(answers);
     }
     return result;

@@ -3,6 +3,7 @@
 #include "volumes_fixture.h"
 
 using reg::CommandStatus;
+using reg::Question;
 
 namespace {
 
@@ -263,18 +264,16 @@ private Q_SLOTS:
         QVERIFY(other.exec("UPDATE CAP7 SET SEMI1 = 0"));
         r.db.setLockTimeout(100);
         const reg::CommandResult failed = reg::DeleteVolume(
-            r.ctx, idvol,
-            fixture::yes({CommandStatus::AskDeleteVolume, CommandStatus::AskDeleteVolumeAgain}));
+            r.ctx, idvol, reg::Answers({Question::DeleteVolume, Question::DeleteVolumeAgain}));
         QCOMPARE(failed.status, CommandStatus::Failed);
         QCOMPARE(failed.notice.type, reg::Notice::Message);
-        QCOMPARE(failed.notice.kind, int(reg::KindEroare));
+        QCOMPARE(failed.notice.kind, reg::KindEroare);
         QVERIFY2(failed.notice.text.contains("Datele au ramas cum erau."), qPrintable(failed.notice.text));
         QVERIFY(!r.db.inTransaction());
         QCOMPARE(r.snapshot(), before);
         QVERIFY(other.commit());
-        QCOMPARE(reg::DeleteVolume(
-                     r.ctx, idvol,
-                     fixture::yes({CommandStatus::AskDeleteVolume, CommandStatus::AskDeleteVolumeAgain}))
+        QCOMPARE(reg::DeleteVolume(r.ctx, idvol,
+                                   reg::Answers({Question::DeleteVolume, Question::DeleteVolumeAgain}))
                      .status,
                  CommandStatus::Done);
         QCOMPARE(r.count("CAP1"), 0);

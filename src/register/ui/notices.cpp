@@ -65,9 +65,11 @@ CommandResult RunCommand(shell::ui::Feedback& feedback, QWidget* within,
             return result;
         }
         const bool yes = ShowNotice(feedback, result.notice, within) == shell::ui::ResultDa;
-        answers.give(result.status, yes);
-        if (!yes && result.status != CommandStatus::AskRenumberFollowing) {
+        answers.give(result.question, yes);
+        // Either answer to "renumber the following positions?" deletes.
+        if (!yes && result.question != Question::RenumberFollowing) {
             result.status = CommandStatus::Cancelled;
+            result.question = Question::None;
             result.notice = {};
             return result;
         }
