@@ -205,10 +205,10 @@ Result findPersonOurs(dbase::Database& db, int runs)
     qint64 check = 0;
     Result result = sample(runs, [&](int i, QString* error) {
         QList<reg::FoundPerson> shown;
-        const reg::Outcome outcome =
+        const reg::CommandResult found =
             reg::FindPerson(db, RegisterGenerator::FirstYear + i % 5, reg::PersonFilter(), &shown);
-        if (!outcome.done()) {
-            *error = outcome.text;
+        if (!found.done()) {
+            *error = found.notice.text;
             return false;
         }
         for (const reg::FoundPerson& p : shown) {

@@ -33,6 +33,13 @@ struct CommandContext
     Progress* progress = nullptr;
 };
 
+// Where a command writes its line of change history.
+struct LogTarget
+{
+    store::SettingsLocation where;
+    QString userTag;
+};
+
 // The statements of one command as one transaction of the engine. A caller
 // that already holds a transaction (an import) keeps it: the statements join
 // it and the caller commits or rolls back.

@@ -139,40 +139,41 @@ bool LoadPersonIdentification(dbase::Database& db, qint64 idid, int year, Person
     return true;
 }
 
-Outcome SavePersonIdentification(dbase::Database& db, qint64 idid, int year, PersonIdentification* data,
-                                 const AgreedQuestions& answers)
+CommandResult SavePersonIdentification(dbase::Database& db, qint64 idid, int year, PersonIdentification* data,
+                                       const Answers& answers)
 {
     cleanPerson(data);
     QString error;
     PositionInfo position;
     if (!LoadPositionInfo(db, idid, &position, &error)) {
-        return Outcome::failure(kNotSaved, error);
+        return unchanged(kNotSaved, error);
     }
     if (!isPersonType(position.type)) {
-        return Outcome::failure(kNotSaved, QStringLiteral("Pozitia nu este a unei persoane fizice."));
+        return unchanged(kNotSaved, QStringLiteral("Pozitia nu este a unei persoane fizice."));
     }
     const RowOnePerson& head = data->head;
     if (!head.cnp.isEmpty() && !detail::IsCnpOrFiscalCode(head.cnp)) {
-        return Outcome::balloon(QStringLiteral("CNP1"), QStringLiteral("Asta nu e nici CNP, nici CUI!"));
+        return refuse(
+            Notice::balloon(QStringLiteral("CNP1"), QStringLiteral("Asta nu e nici CNP, nici CUI!")));
     }
-    if (!head.cnp.isEmpty() && !answers.agreed(Question::DuplicateCnp)) {
+    if (!head.cnp.isEmpty() && !answers.yes(Question::DuplicateCnp)) {
         const QString question = duplicateQuestion(db, idid, year, head.cnp, &error);
         if (!error.isEmpty()) {
-            return Outcome::failure(kNotSaved, error);
+            return unchanged(kNotSaved, error);
         }
         if (!question.isEmpty()) {
-            return Outcome::ask(Question::DuplicateCnp, QStringLiteral("Verificare CNP/CUI"), question);
+            return ask(Question::DuplicateCnp, QStringLiteral("Verificare CNP/CUI"), question);
         }
     }
     if (head.surname.isEmpty()) {
-        return Outcome::balloon(QStringLiteral("Nume1"), QStringLiteral("Lipseste Numele!"));
+        return refuse(Notice::balloon(QStringLiteral("Nume1"), QStringLiteral("Lipseste Numele!")));
     }
     if (head.givenNames.isEmpty()) {
-        return Outcome::balloon(QStringLiteral("Prenume1"), QStringLiteral("Lipseste Prenumele!"));
+        return refuse(Notice::balloon(QStringLiteral("Prenume1"), QStringLiteral("Lipseste Prenumele!")));
     }
     if (position.type == 2 && data->loc2.isEmpty()) {
-        return Outcome::balloon(QStringLiteral("Loc2"),
-                                QStringLiteral("Lipseste Localitatea domiciliului stabil!"));
+        return refuse(Notice::balloon(QStringLiteral("Loc2"),
+                                      QStringLiteral("Lipseste Localitatea domiciliului stabil!")));
     }
 
     QStringList sets{QStringLiteral("NUME1 = ?")};
@@ -191,7 +192,7 @@ Outcome SavePersonIdentification(dbase::Database& db, qint64 idid, int year, Per
             values) &&
         detail::SaveRowOne(db, idid, year, head, &error) && tx.commit();
     if (!ok) {
-        return Outcome::failure(kNotSaved, error.isEmpty() ? db.lastError() : error);
+        return unchanged(kNotSaved, error.isEmpty() ? db.lastError() : error);
     }
     return {};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/dialog_outcome.h"
+#include "register/command_result.h"
 
 #include <QDate>
 #include <QHash>
@@ -66,15 +66,16 @@ bool LoadEntityIdentification(dbase::Database& db, qint64 idid, int year, const 
 // back), checks in order (CNP or fiscal code, the "Verificare CNP/CUI"
 // question, names, the domicile locality of type 2) and writes the
 // identification row and Cap1 row 1 in one transaction.
-Outcome SavePersonIdentification(dbase::Database& db, qint64 idid, int year, PersonIdentification* data,
-                                 const AgreedQuestions& answers);
+CommandResult SavePersonIdentification(dbase::Database& db, qint64 idid, int year, PersonIdentification* data,
+                                       const Answers& answers);
 
 // "&Memoreaza" of TModiIdentif2: cleans, checks the representative's fiscal
 // code and the unit's name; for type 4 an empty subunit takes the unit's
-// name, county and locality and the dialog stays open (Outcome::Stay) so the
-// next call saves. Writes the identification row and Cap1 row 1 in one
+// name, county and locality and the dialog stays open (FieldsCompleted) so
+// the next call saves. Writes the identification row and Cap1 row 1 in one
 // transaction.
-Outcome SaveEntityIdentification(dbase::Database& db, qint64 idid, int year, EntityIdentification* data);
+CommandResult SaveEntityIdentification(dbase::Database& db, qint64 idid, int year,
+                                       EntityIdentification* data);
 
 // The suggestion lists of the dialog for the register type, by control name
 // ("Strada1", "Etaj1", "Loc2" ...): the distinct values already used.

@@ -98,7 +98,7 @@ bool LoadEntityIdentification(dbase::Database& db, qint64 idid, int year, const 
     return true;
 }
 
-Outcome SaveEntityIdentification(dbase::Database& db, qint64 idid, int year, EntityIdentification* data)
+CommandResult SaveEntityIdentification(dbase::Database& db, qint64 idid, int year, EntityIdentification* data)
 {
     detail::CleanPerson(&data->representative);
     for (const TextField& f : kEntityFields) {
@@ -109,16 +109,18 @@ Outcome SaveEntityIdentification(dbase::Database& db, qint64 idid, int year, Ent
     QString error;
     PositionInfo position;
     if (!LoadPositionInfo(db, idid, &position, &error)) {
-        return Outcome::failure(kNotSaved, error);
+        return unchanged(kNotSaved, error);
     }
     if (!isEntityType(position.type)) {
-        return Outcome::failure(kNotSaved, kNotEntity);
+        return unchanged(kNotSaved, kNotEntity);
     }
     if (!data->cuiR.isEmpty() && !detail::IsCnpOrFiscalCode(data->cuiR)) {
-        return Outcome::balloon(QStringLiteral("CUIR"), QStringLiteral("Asta nu e nici CNP, nici CUI!"));
+        return refuse(
+            Notice::balloon(QStringLiteral("CUIR"), QStringLiteral("Asta nu e nici CNP, nici CUI!")));
     }
     if (data->nume3.isEmpty()) {
-        return Outcome::balloon(QStringLiteral("Nume3"), QStringLiteral("Lipseste Denumirea unitatii!"));
+        return refuse(
+            Notice::balloon(QStringLiteral("Nume3"), QStringLiteral("Lipseste Denumirea unitatii!")));
     }
     const bool subunit = position.type == 4;
     if (subunit && data->nume4.isEmpty()) {
@@ -127,9 +129,7 @@ Outcome SaveEntityIdentification(dbase::Database& db, qint64 idid, int year, Ent
         if (data->loc4.isEmpty()) {
             data->loc4 = data->loc3;
         }
-        Outcome stay;
-        stay.kind = Outcome::Stay;
-        return stay;
+        return refuse(CommandStatus::FieldsCompleted, {});
     }
 
     const RowOnePerson& rep = data->representative;
@@ -154,7 +154,7 @@ Outcome SaveEntityIdentification(dbase::Database& db, qint64 idid, int year, Ent
             values) &&
         detail::SaveRowOne(db, idid, year, rep, &error) && tx.commit();
     if (!ok) {
-        return Outcome::failure(kNotSaved, error.isEmpty() ? db.lastError() : error);
+        return unchanged(kNotSaved, error.isEmpty() ? db.lastError() : error);
     }
     return {};
 }

@@ -86,32 +86,33 @@ bool livingSpouse(dbase::Database& db, const MemberDialog& dialog, QString* erro
 
 } // namespace
 
-Outcome CheckMember(dbase::Database& db, const MemberDialog& dialog, MemberInput* input,
-                    const AgreedQuestions& answers, const QDate& today)
+CommandResult CheckMember(dbase::Database& db, const MemberDialog& dialog, MemberInput* input,
+                          const Answers& answers, const QDate& today)
 {
     cleanInput(input);
     if (!dialog.rowEditable()) {
         input->row = dialog.openedRow; // the field is disabled
     }
     if (input->row < 1) {
-        return Outcome::balloon(QStringLiteral("NrRand"), QStringLiteral("Numar rand incorect!"));
+        return refuse(Notice::balloon(QStringLiteral("NrRand"), QStringLiteral("Numar rand incorect!")));
     }
     if (dialog.rowEditable() && input->row == 1) {
-        return Outcome::balloon(QStringLiteral("NrRand"), QStringLiteral("Nu puteti inlocui linia 1!"));
+        return refuse(
+            Notice::balloon(QStringLiteral("NrRand"), QStringLiteral("Nu puteti inlocui linia 1!")));
     }
     if (input->surname.size() <= 2) {
-        return Outcome::balloon(QStringLiteral("Nume"), QStringLiteral("Nume incorect!"));
+        return refuse(Notice::balloon(QStringLiteral("Nume"), QStringLiteral("Nume incorect!")));
     }
     if (input->givenNames.size() <= 2) {
-        return Outcome::balloon(QStringLiteral("Prenume"), QStringLiteral("Prenume incorect!"));
+        return refuse(Notice::balloon(QStringLiteral("Prenume"), QStringLiteral("Prenume incorect!")));
     }
     const bool hasCnp = !input->cnp.isEmpty();
     if (hasCnp && !GetCorect(input->cnp)) {
-        return Outcome::balloon(QStringLiteral("CNP"), QStringLiteral("CNP incorect!"));
+        return refuse(Notice::balloon(QStringLiteral("CNP"), QStringLiteral("CNP incorect!")));
     }
     const QDate day = today.isValid() ? today : platform::now().date();
     if (input->birthDate.isValid() && input->birthDate >= day.addDays(-1)) {
-        return Outcome::balloon(QStringLiteral("DataN"), QStringLiteral("Data nasterii e aiurea!"));
+        return refuse(Notice::balloon(QStringLiteral("DataN"), QStringLiteral("Data nasterii e aiurea!")));
     }
 
     QString error;
@@ -119,37 +120,37 @@ Outcome CheckMember(dbase::Database& db, const MemberDialog& dialog, MemberInput
     if (code == HeadCode && dialog.openedRow != 1) {
         const bool deceased = firstRowDeceased(db, dialog, &error);
         if (!error.isEmpty()) {
-            return Outcome::failure(QStringLiteral("Nu am putut citi membrii gospodariei."), error);
+            return unchanged(QStringLiteral("Nu am putut citi membrii gospodariei."), error);
         }
         if (!deceased) {
-            return Outcome::balloon(QStringLiteral("Denum"),
-                                    QStringLiteral("Exista deja un cap de gospodarie in viata!"));
+            return refuse(Notice::balloon(QStringLiteral("Denum"),
+                                          QStringLiteral("Exista deja un cap de gospodarie in viata!")));
         }
     }
     if (dialog.openedRow == 1 && code != HeadCode) {
         input->kinship = kHead;
-        return Outcome::balloon(QStringLiteral("Denum"),
-                                QStringLiteral("Nu puteti lasa gospodaria fara cap!\rV-am corectat eu..."));
+        return refuse(
+            Notice::balloon(QStringLiteral("Denum"),
+                            QStringLiteral("Nu puteti lasa gospodaria fara cap!\rV-am corectat eu...")));
     }
-    if (hasCnp && dialog.openedRow != 1 && !answers.agreed(Question::DuplicateCnp)) {
+    if (hasCnp && dialog.openedRow != 1 && !answers.yes(Question::DuplicateCnp)) {
         const QString question = duplicateCnp(db, dialog, input->cnp, &error);
         if (!error.isEmpty()) {
-            return Outcome::failure(QStringLiteral("Nu am putut cauta CNP-ul in registru."), error);
+            return unchanged(QStringLiteral("Nu am putut cauta CNP-ul in registru."), error);
         }
         if (!question.isEmpty()) {
-            return Outcome::ask(Question::DuplicateCnp, QStringLiteral("Adaugare membru"), question);
+            return ask(Question::DuplicateCnp, QStringLiteral("Adaugare membru"), question);
         }
     }
-    if (code == SpouseCode && !input->deceased && !answers.agreed(Question::LivingSpouse)) {
+    if (code == SpouseCode && !input->deceased && !answers.yes(Question::LivingSpouse)) {
         const bool found = livingSpouse(db, dialog, &error);
         if (!error.isEmpty()) {
-            return Outcome::failure(QStringLiteral("Nu am putut citi membrii gospodariei."), error);
+            return unchanged(QStringLiteral("Nu am putut citi membrii gospodariei."), error);
         }
         if (found) {
-            return Outcome::ask(
-                Question::LivingSpouse, QStringLiteral("Verificare persoana"),
-                QStringLiteral(
-                    "Legile Romaniei nu permit mai multe sotii vii!!\rSunteti sigur ca e bine asa?"));
+            return ask(Question::LivingSpouse, QStringLiteral("Verificare persoana"),
+                       QStringLiteral(
+                           "Legile Romaniei nu permit mai multe sotii vii!!\rSunteti sigur ca e bine asa?"));
         }
     }
     return {};

@@ -215,10 +215,10 @@ bool CopyHeadToIdentification(dbase::Database& db, qint64 idid, const QString& f
     return true;
 }
 
-Outcome AddMember(dbase::Database& db, const LogTarget& log, const MemberDialog& dialog, MemberInput* input,
-                  const AgreedQuestions& answers, const QDate& today)
+CommandResult AddMember(dbase::Database& db, const LogTarget& log, const MemberDialog& dialog,
+                        MemberInput* input, const Answers& answers, const QDate& today)
 {
-    Outcome check = CheckMember(db, dialog, input, answers, today);
+    CommandResult check = CheckMember(db, dialog, input, answers, today);
     if (!check.done()) {
         return check;
     }
@@ -228,7 +228,7 @@ Outcome AddMember(dbase::Database& db, const LogTarget& log, const MemberDialog&
     int count = 0;
     if (!tx.isActive() || !LoadPositionInfo(db, dialog.idid, &position, &error) ||
         !countRows(db, dialog.idid, dialog.year, &count, &error)) {
-        return Outcome::failure(kNotSaved, error.isEmpty() ? db.lastError() : error);
+        return unchanged(kNotSaved, error.isEmpty() ? db.lastError() : error);
     }
     // A number past the end would leave a gap in the rows.
     input->row = std::min(input->row, count + 1);
@@ -248,15 +248,15 @@ Outcome AddMember(dbase::Database& db, const LogTarget& log, const MemberDialog&
     ok = ok && store::WriteLog(db, log.where, log.userTag,
                                QStringLiteral("Adaugare persoana ") + name + position.logSuffix(), &error);
     if (!ok || !tx.commit()) {
-        return Outcome::failure(kNotSaved, error.isEmpty() ? db.lastError() : error);
+        return unchanged(kNotSaved, error.isEmpty() ? db.lastError() : error);
     }
     return {};
 }
 
-Outcome ModifyMember(dbase::Database& db, const LogTarget& log, const MemberDialog& dialog,
-                     MemberInput* input, const AgreedQuestions& answers, const QDate& today)
+CommandResult ModifyMember(dbase::Database& db, const LogTarget& log, const MemberDialog& dialog,
+                           MemberInput* input, const Answers& answers, const QDate& today)
 {
-    Outcome check = CheckMember(db, dialog, input, answers, today);
+    CommandResult check = CheckMember(db, dialog, input, answers, today);
     if (!check.done()) {
         return check;
     }
@@ -267,10 +267,10 @@ Outcome ModifyMember(dbase::Database& db, const LogTarget& log, const MemberDial
     int count = 0;
     if (!tx.isActive() || !LoadPositionInfo(db, dialog.idid, &position, &error) ||
         !countRows(db, dialog.idid, dialog.year, &count, &error)) {
-        return Outcome::failure(kNotSaved, error.isEmpty() ? db.lastError() : error);
+        return unchanged(kNotSaved, error.isEmpty() ? db.lastError() : error);
     }
     if (!readMember(db, dialog.idid, dialog.year, dialog.openedRow, &old, &error)) {
-        return Outcome::failure(
+        return unchanged(
             kNotSaved, error.isEmpty() ? QStringLiteral("Persoana nu mai exista in anul selectat.") : error);
     }
     input->row = std::min(input->row, count);
@@ -308,31 +308,30 @@ Outcome ModifyMember(dbase::Database& db, const LogTarget& log, const MemberDial
         ok = CopyHeadToIdentification(db, dialog.idid, name, input->cnp, &error);
     }
     if (!ok || !tx.commit()) {
-        return Outcome::failure(kNotSaved, error.isEmpty() ? db.lastError() : error);
+        return unchanged(kNotSaved, error.isEmpty() ? db.lastError() : error);
     }
     return {};
 }
 
-Outcome DeleteMember(dbase::Database& db, const LogTarget& log, qint64 idid, int year, int row,
-                     const AgreedQuestions& answers, int* cursorRow)
+CommandResult DeleteMember(dbase::Database& db, const LogTarget& log, qint64 idid, int year, int row,
+                           const Answers& answers, int* cursorRow)
 {
     const QString title = QStringLiteral("Stergere persoana");
     MemberRow member;
     QString error;
     if (!readMember(db, idid, year, row, &member, &error)) {
         if (!error.isEmpty()) {
-            return Outcome::failure(QStringLiteral("Persoana nu a fost stearsa."), error);
+            return unchanged(QStringLiteral("Persoana nu a fost stearsa."), error);
         }
-        return Outcome::balloon(QStringLiteral("SMDBGrid1"), QStringLiteral("Nu aveti ce sterge!"));
+        return refuse(Notice::balloon(QStringLiteral("SMDBGrid1"), QStringLiteral("Nu aveti ce sterge!")));
     }
     if (member.cod.trimmed() == QLatin1String("1")) {
-        return Outcome::message(title, QStringLiteral("Nu puteti sterge Capul de gospodarie!"),
-                                Outcome::Eroare);
+        return refuse(Notice::message(title, QStringLiteral("Nu puteti sterge Capul de gospodarie!"),
+                                      ButtonOK, KindEroare));
     }
-    if (!answers.agreed(Question::DeleteMember)) {
-        return Outcome::ask(Question::DeleteMember, title,
-                            QStringLiteral("Doriti sa stergeti pe ") + member.fullName() + u'?',
-                            Outcome::Confirmare);
+    if (!answers.yes(Question::DeleteMember)) {
+        return ask(Question::DeleteMember, title,
+                   QStringLiteral("Doriti sa stergeti pe ") + member.fullName() + u'?', KindConfirmare);
     }
     dbase::Transaction tx(db);
     PositionInfo position;
@@ -346,8 +345,8 @@ Outcome DeleteMember(dbase::Database& db, const LogTarget& log, qint64 idid, int
         run(db, QStringLiteral("UPDATE CAP1 SET RAND = RAND - 1 WHERE IDID = ? AND RAND > ? AND ANUL = ?"),
             where, &error);
     if (!ok || !tx.commit()) {
-        return Outcome::failure(QStringLiteral("Persoana nu a fost stearsa."),
-                                error.isEmpty() ? db.lastError() : error);
+        return unchanged(QStringLiteral("Persoana nu a fost stearsa."),
+                         error.isEmpty() ? db.lastError() : error);
     }
     if (cursorRow) {
         *cursorRow = std::max(1, row - 1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/dialog_outcome.h"
+#include "register/command.h"
 
 #include <QDate>
 #include <QList>
@@ -79,8 +79,8 @@ bool LoadMember(dbase::Database& db, qint64 idid, int year, int row, MemberInput
 // The checks of "&Memoreaza", in order. Cleans the texts of `input` (the
 // window shows them back) and may set the relationship back to
 // "cap de gospodarie". `today` is for the birth date check.
-Outcome CheckMember(dbase::Database& db, const MemberDialog& dialog, MemberInput* input,
-                    const AgreedQuestions& answers, const QDate& today = {});
+CommandResult CheckMember(dbase::Database& db, const MemberDialog& dialog, MemberInput* input,
+                          const Answers& answers, const QDate& today = {});
 
 // "Adau&ga persoana" once the dialog accepts: the checks, then in one
 // transaction room at the chosen row, the former head made "neinrudit" when
@@ -88,23 +88,23 @@ Outcome CheckMember(dbase::Database& db, const MemberDialog& dialog, MemberInput
 // identification row), the new row and its history line. On Done,
 // input->row is the member's row; a row past the end becomes the next free
 // one.
-Outcome AddMember(dbase::Database& db, const LogTarget& log, const MemberDialog& dialog, MemberInput* input,
-                  const AgreedQuestions& answers, const QDate& today = {});
+CommandResult AddMember(dbase::Database& db, const LogTarget& log, const MemberDialog& dialog,
+                        MemberInput* input, const Answers& answers, const QDate& today = {});
 
 // "Modi&fica persoana": the checks, then in one transaction the history line
 // with the former name, the former head made "neinrudit" when this member
 // becomes the head, the member moved to its new row and changed, and the
 // identification row updated when it is the head. On Done, input->row is the
 // member's row.
-Outcome ModifyMember(dbase::Database& db, const LogTarget& log, const MemberDialog& dialog,
-                     MemberInput* input, const AgreedQuestions& answers, const QDate& today = {});
+CommandResult ModifyMember(dbase::Database& db, const LogTarget& log, const MemberDialog& dialog,
+                           MemberInput* input, const Answers& answers, const QDate& today = {});
 
 // "St&erge persoana" for the member of `row`: refused for the head, asked
 // for, then in one transaction the history line, the row deleted and the
 // rows after it moved up. Only this year changes. On Done, *cursorRow is the
 // row to show (the one before).
-Outcome DeleteMember(dbase::Database& db, const LogTarget& log, qint64 idid, int year, int row,
-                     const AgreedQuestions& answers, int* cursorRow = nullptr);
+CommandResult DeleteMember(dbase::Database& db, const LogTarget& log, qint64 idid, int year, int row,
+                           const Answers& answers, int* cursorRow = nullptr);
 
 // When the household has a row `row` in the year, moves it and every later
 // row one down.

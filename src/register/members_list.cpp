@@ -22,17 +22,18 @@ const QString kMembersSql =
                    "CASE WHEN DATAN IS NULL OR DATAN <= '1900-01-08' THEN '-' ELSE DATAN END AS DATANAF, "
                    "DECEDAT FROM CAP1 WHERE IDID = ? AND ANUL = ? ORDER BY RAND");
 
-Outcome failed(const QString& error)
+CommandResult failed(const QString& error)
 {
-    return Outcome::message(QStringLiteral("Eroare"),
-                            QStringLiteral("Lista membrilor nu a putut fi facuta.\r") + error,
-                            Outcome::Eroare);
+    return refuse(CommandStatus::Failed,
+                  Notice::message(QStringLiteral("Eroare"),
+                                  QStringLiteral("Lista membrilor nu a putut fi facuta.\r") + error, ButtonOK,
+                                  KindEroare));
 }
 
 } // namespace
 
-Outcome PrintMembersList(dbase::Database& db, const QString& programDir, qint64 idid, int year,
-                         const documents::TExportXLSModel::Opener& opener, QString* reportPath)
+CommandResult PrintMembersList(dbase::Database& db, const QString& programDir, qint64 idid, int year,
+                               const documents::TExportXLSModel::Opener& opener, QString* reportPath)
 {
     QString error;
     PositionInfo position;

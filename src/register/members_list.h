@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/export_xls_model.h"
-#include "register/dialog_outcome.h"
+#include "register/command_result.h"
 
 namespace dbase {
 class Database;
@@ -14,8 +14,8 @@ namespace reg {
 // and position, saved as Rap<n>.xlsx in the program folder and shown with
 // `opener` (the desktop's application when none is given). On Done,
 // *reportPath is the saved workbook.
-Outcome PrintMembersList(dbase::Database& db, const QString& programDir, qint64 idid, int year,
-                         const documents::TExportXLSModel::Opener& opener = {},
-                         QString* reportPath = nullptr);
+CommandResult PrintMembersList(dbase::Database& db, const QString& programDir, qint64 idid, int year,
+                               const documents::TExportXLSModel::Opener& opener = {},
+                               QString* reportPath = nullptr);
 
 } // namespace reg

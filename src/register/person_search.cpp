@@ -275,7 +275,7 @@ QList<FoundPerson> FilterPersons(const QList<FoundPerson>& all, const PersonFilt
     return shown;
 }
 
-Outcome LoadSearchList(dbase::Database& db, int year, QList<FoundPerson>* all, const QString& errorFile)
+CommandResult LoadSearchList(dbase::Database& db, int year, QList<FoundPerson>* all, const QString& errorFile)
 {
     QString error;
     if (!LoadPersons(db, year, all, &error)) {
@@ -287,28 +287,29 @@ Outcome LoadSearchList(dbase::Database& db, int year, QList<FoundPerson>* all, c
             }
             text += QStringLiteral("\rVerificati ") + errorFile + QStringLiteral(" !");
         }
-        return Outcome::message(QStringLiteral("Cautare om"), text, Outcome::Eroare);
+        return refuse(CommandStatus::Failed,
+                      Notice::message(QStringLiteral("Cautare om"), text, ButtonOK, KindEroare));
     }
     return {};
 }
 
-Outcome FindPerson(dbase::Database& db, int year, const PersonFilter& filter, QList<FoundPerson>* shown,
-                   const QString& errorFile)
+CommandResult FindPerson(dbase::Database& db, int year, const PersonFilter& filter, QList<FoundPerson>* shown,
+                         const QString& errorFile)
 {
     shown->clear();
     QList<FoundPerson> all;
-    Outcome loaded = LoadSearchList(db, year, &all, errorFile);
+    CommandResult loaded = LoadSearchList(db, year, &all, errorFile);
     if (loaded.done()) {
         *shown = FilterPersons(all, filter);
     }
     return loaded;
 }
 
-Outcome ChoosePerson(const QList<FoundPerson>& shown, int index, PersonChoice* choice)
+CommandResult ChoosePerson(const QList<FoundPerson>& shown, int index, PersonChoice* choice)
 {
     *choice = PersonChoice();
     if (shown.isEmpty() || index < 0 || index >= shown.size()) {
-        return Outcome::balloon(QStringLiteral("SMDBGrid3"), QStringLiteral("Nu ati ales nimic!"));
+        return refuse(Notice::balloon(QStringLiteral("SMDBGrid3"), QStringLiteral("Nu ati ales nimic!")));
     }
     const FoundPerson& p = shown.at(index);
     choice->locality = p.locality;

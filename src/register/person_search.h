@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/dialog_outcome.h"
+#include "register/command_result.h"
 
 #include <QList>
 #include <QString>
@@ -84,12 +84,13 @@ QList<FoundPerson> FilterPersons(const QList<FoundPerson>& all, const PersonFilt
 
 // The list of the search window: every member of the year, unfiltered. On
 // an engine failure the statement and the error go to `errorFile` and the
-// outcome names that file.
-Outcome LoadSearchList(dbase::Database& db, int year, QList<FoundPerson>* all, const QString& errorFile = {});
+// notice names that file.
+CommandResult LoadSearchList(dbase::Database& db, int year, QList<FoundPerson>* all,
+                             const QString& errorFile = {});
 
 // Loads and filters in one call, failing as LoadSearchList does.
-Outcome FindPerson(dbase::Database& db, int year, const PersonFilter& filter, QList<FoundPerson>* shown,
-                   const QString& errorFile = {});
+CommandResult FindPerson(dbase::Database& db, int year, const PersonFilter& filter, QList<FoundPerson>* shown,
+                         const QString& errorFile = {});
 
 // What the search hands back to its caller: the position to show and the
 // member chosen. Before a choice: empty texts, type 0, IDID -1.
@@ -105,6 +106,6 @@ struct PersonChoice
 
 // "&Am ales" on row `index` of the list shown: "Nu ati ales nimic!" on an
 // empty list.
-Outcome ChoosePerson(const QList<FoundPerson>& shown, int index, PersonChoice* choice);
+CommandResult ChoosePerson(const QList<FoundPerson>& shown, int index, PersonChoice* choice);
 
 } // namespace reg

@@ -3,8 +3,10 @@
 #include "store/schema.h"
 #include "test_registry.h"
 
+using reg::CommandResult;
+using reg::CommandStatus;
 using reg::EntityIdentification;
-using reg::Outcome;
+using reg::Notice;
 using reg::PersonIdentification;
 using reg::Question;
 
@@ -66,7 +68,7 @@ private Q_SLOTS:
         data.head.deceased = true;
         data.strada1 = "Morii";
         data.nr1 = "12a";
-        const Outcome o = reg::SavePersonIdentification(r.db, Person, Year, &data, {});
+        const CommandResult o = reg::SavePersonIdentification(r.db, Person, Year, &data, {});
         QVERIFY2(o.done(), qPrintable(fixture::describe(o)));
         QCOMPARE(data.head.givenNames, QString("Ion Vasile"));
         QCOMPARE(fixture::rows(r.db, "SELECT NUME1, STRADA1, NR1, CNP1 FROM IDENTIFICARE WHERE IDID = ?",
@@ -138,10 +140,11 @@ private Q_SLOTS:
         fill(r);
         PersonIdentification data = head(surname, givenNames);
         data.head.cnp = cnp;
-        const Outcome o = reg::SavePersonIdentification(r.db, idid, Year, &data, {});
-        QCOMPARE(o.kind, field.isEmpty() ? Outcome::Done : Outcome::Balloon);
-        QCOMPARE(o.field, field);
-        QCOMPARE(o.text, text);
+        const CommandResult o = reg::SavePersonIdentification(r.db, idid, Year, &data, {});
+        QCOMPARE(o.status, field.isEmpty() ? CommandStatus::Done : CommandStatus::Refused);
+        QCOMPARE(o.notice.type, field.isEmpty() ? Notice::None : Notice::Balloon);
+        QCOMPARE(o.notice.control, field);
+        QCOMPARE(o.notice.text, text);
         const QStringList stored =
             fixture::rows(r.db, "SELECT NUME FROM CAP1 WHERE IDID = ? AND RAND = 1", {idid});
         QCOMPARE(stored, QStringList{field.isEmpty() ? "POP" : "NUME"});
@@ -176,11 +179,12 @@ private Q_SLOTS:
         QVERIFY(r.db.exec("UPDATE CAP1 SET ANUL = ? WHERE IDID = ?", {year, idid}));
         PersonIdentification data = head("POPA", "Ion");
         data.head.cnp = cnp;
-        Outcome o = reg::SavePersonIdentification(r.db, idid, year, &data, {});
+        CommandResult o = reg::SavePersonIdentification(r.db, idid, year, &data, {});
         if (!question.isEmpty()) {
-            QCOMPARE(o.kind, Outcome::Ask);
-            QCOMPARE(o.title, QString("Verificare CNP/CUI"));
-            QCOMPARE(o.text, question);
+            QCOMPARE(o.status, CommandStatus::Ask);
+            QCOMPARE(o.question, Question::DuplicateCnp);
+            QCOMPARE(o.notice.title, QString("Verificare CNP/CUI"));
+            QCOMPARE(o.notice.text, question);
             QCOMPARE(r.db.scalar("SELECT CNP1 FROM IDENTIFICARE WHERE IDID = ?", {idid}), QVariant());
             o = reg::SavePersonIdentification(r.db, idid, year, &data, {o.question});
         }
@@ -212,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(data.head.surname, QString());
         // the dialog of natural persons refuses legal entities
         QVERIFY(!reg::LoadPersonIdentification(r.db, Entity, Year, &data));
-        QCOMPARE(reg::SavePersonIdentification(r.db, Entity, Year, &data, {}).kind, Outcome::Message);
+        QCOMPARE(reg::SavePersonIdentification(r.db, Entity, Year, &data, {}).notice.type, Notice::Message);
     }
 
     void replacedHeadIsTheOneShownAndSaved()
@@ -256,8 +260,9 @@ private Q_SLOTS:
         // the second update cannot be made
         QVERIFY(r.db.dropTable("CAP1"));
         PersonIdentification data = head("POPA", "Ion");
-        const Outcome o = reg::SavePersonIdentification(r.db, Person, Year, &data, {});
-        QCOMPARE(o.kind, Outcome::Message);
+        const CommandResult o = reg::SavePersonIdentification(r.db, Person, Year, &data, {});
+        QCOMPARE(o.status, CommandStatus::Failed);
+        QCOMPARE(o.notice.type, Notice::Message);
         QCOMPARE(r.db.scalar("SELECT NUME1 FROM IDENTIFICARE WHERE IDID = ?", {Person}),
                  QVariant("POPESCU ION"));
     }
@@ -359,10 +364,11 @@ private Q_SLOTS:
         data.cuiR = cuiR;
         data.nume3 = nume3;
         data.representative.cnp = "1"; // the representative's CNP is not checked
-        const Outcome o = reg::SaveEntityIdentification(r.db, Entity, Year, &data);
-        QCOMPARE(o.kind, field.isEmpty() ? Outcome::Done : Outcome::Balloon);
-        QCOMPARE(o.field, field);
-        QCOMPARE(o.text, text);
+        const CommandResult o = reg::SaveEntityIdentification(r.db, Entity, Year, &data);
+        QCOMPARE(o.status, field.isEmpty() ? CommandStatus::Done : CommandStatus::Refused);
+        QCOMPARE(o.notice.type, field.isEmpty() ? Notice::None : Notice::Balloon);
+        QCOMPARE(o.notice.control, field);
+        QCOMPARE(o.notice.text, text);
     }
 
     void entityLoadTakesTheCouncilsCountyAndTheVolumesLocality()
@@ -397,8 +403,9 @@ private Q_SLOTS:
         data.representative.surname = "pop";
         data.representative.givenNames = "ion";
         data.codExpl4 = "ABC123";
-        Outcome o = reg::SaveEntityIdentification(r.db, Subunit, Year, &data);
-        QCOMPARE(o.kind, Outcome::Stay);
+        CommandResult o = reg::SaveEntityIdentification(r.db, Subunit, Year, &data);
+        QCOMPARE(o.status, CommandStatus::FieldsCompleted);
+        QCOMPARE(o.notice.type, Notice::None);
         QCOMPARE(data.nume4, QString("SC AGRO SRL"));
         QCOMPARE(data.jud4, QString("CLUJ"));
         QCOMPARE(data.loc4, QString("DEAL"));

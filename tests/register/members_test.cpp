@@ -7,10 +7,12 @@
 #include "sheets/xlsx_workbook.h"
 #include "test_registry.h"
 
-using reg::AgreedQuestions;
+using reg::Answers;
+using reg::CommandResult;
+using reg::CommandStatus;
 using reg::MemberDialog;
 using reg::MemberInput;
-using reg::Outcome;
+using reg::Notice;
 using reg::Question;
 
 namespace {
@@ -178,10 +180,11 @@ private Q_SLOTS:
         m.cnp = cnp;
         m.birthDate = born;
         m.kinship = kinship;
-        const Outcome o = reg::CheckMember(r.db, {Household, Year, openedRow}, &m, {}, Today);
-        QCOMPARE(o.kind, field.isEmpty() ? Outcome::Done : Outcome::Balloon);
-        QCOMPARE(o.field, field);
-        QCOMPARE(o.text, text);
+        const CommandResult o = reg::CheckMember(r.db, {Household, Year, openedRow}, &m, {}, Today);
+        QCOMPARE(o.status, field.isEmpty() ? CommandStatus::Done : CommandStatus::Refused);
+        QCOMPARE(o.notice.type, field.isEmpty() ? Notice::None : Notice::Balloon);
+        QCOMPARE(o.notice.control, field);
+        QCOMPARE(o.notice.text, text);
         if (field == "Denum" && openedRow == 1) {
             QCOMPARE(m.kinship, QString("cap de gospodarie"));
         }
@@ -336,11 +339,13 @@ private Q_SLOTS:
     {
         fixture::HouseholdRegister r;
         fill(r);
-        Outcome o = reg::DeleteMember(r.db, r.log, Household, Year, 2, {});
-        QCOMPARE(o.kind, Outcome::Ask);
-        QCOMPARE(o.title, QString("Stergere persoana"));
-        QCOMPARE(o.text, QString("Doriti sa stergeti pe POPESCU Maria?"));
-        QCOMPARE(o.messageKind, int(Outcome::Confirmare));
+        CommandResult o = reg::DeleteMember(r.db, r.log, Household, Year, 2, {});
+        QCOMPARE(o.status, CommandStatus::Ask);
+        QCOMPARE(o.question, Question::DeleteMember);
+        QCOMPARE(o.notice.buttons, reg::ButtonDa | reg::ButtonNu);
+        QCOMPARE(o.notice.title, QString("Stergere persoana"));
+        QCOMPARE(o.notice.text, QString("Doriti sa stergeti pe POPESCU Maria?"));
+        QCOMPARE(o.notice.kind, reg::KindConfirmare);
         QCOMPARE(r.members(Household, Year).size(), 4);
         int cursor = 0;
         o = reg::DeleteMember(r.db, r.log, Household, Year, 2, {o.question}, &cursor);
@@ -356,14 +361,16 @@ private Q_SLOTS:
     {
         fixture::HouseholdRegister r;
         fill(r);
-        Outcome o = reg::DeleteMember(r.db, r.log, Household, Year, 1, {Question::DeleteMember});
-        QCOMPARE(o.kind, Outcome::Message);
-        QCOMPARE(o.title, QString("Stergere persoana"));
-        QCOMPARE(o.text, QString("Nu puteti sterge Capul de gospodarie!"));
-        QCOMPARE(o.messageKind, int(Outcome::Eroare));
+        CommandResult o = reg::DeleteMember(r.db, r.log, Household, Year, 1, {Question::DeleteMember});
+        QCOMPARE(o.status, CommandStatus::Refused);
+        QCOMPARE(o.notice.type, Notice::Message);
+        QCOMPARE(o.notice.title, QString("Stergere persoana"));
+        QCOMPARE(o.notice.text, QString("Nu puteti sterge Capul de gospodarie!"));
+        QCOMPARE(o.notice.kind, reg::KindEroare);
         o = reg::DeleteMember(r.db, r.log, Household, Year - 1, 1, {Question::DeleteMember});
-        QCOMPARE(o.kind, Outcome::Balloon);
-        QCOMPARE(o.text, QString("Nu aveti ce sterge!"));
+        QCOMPARE(o.status, CommandStatus::Refused);
+        QCOMPARE(o.notice.type, Notice::Balloon);
+        QCOMPARE(o.notice.text, QString("Nu aveti ce sterge!"));
         QCOMPARE(r.members(Household, Year).size(), 4);
         QVERIFY(r.history().isEmpty());
     }
@@ -448,18 +455,19 @@ private Q_SLOTS:
         m.kinship = "sot/sotie";
         m.deceased = deceased;
         const MemberDialog dialog{Household, Year, openedRow};
-        const auto command = [&](const AgreedQuestions& answers) {
+        const auto command = [&](const Answers& answers) {
             return openedRow == 5 ? reg::AddMember(r.db, r.log, dialog, &m, answers, Today)
                                   : reg::ModifyMember(r.db, r.log, dialog, &m, answers, Today);
         };
-        Outcome o = command({});
+        CommandResult o = command({});
         if (asked) {
-            QCOMPARE(o.kind, Outcome::Ask);
-            QCOMPARE(o.title, QString("Verificare persoana"));
+            QCOMPARE(o.status, CommandStatus::Ask);
+            QCOMPARE(o.question, Question::LivingSpouse);
+            QCOMPARE(o.notice.title, QString("Verificare persoana"));
             QCOMPARE(
-                o.text,
+                o.notice.text,
                 QString("Legile Romaniei nu permit mai multe sotii vii!!\rSunteti sigur ca e bine asa?"));
-            QCOMPARE(o.messageKind, int(Outcome::Atentie));
+            QCOMPARE(o.notice.kind, reg::KindAtentie);
             QCOMPARE(r.members(Household, Year).size(), 4);
             o = command({o.question});
         }
@@ -493,12 +501,12 @@ private Q_SLOTS:
         m.cnp = cnp;
         m.kinship = openedRow == 1 ? "cap de gospodarie" : "fiu/fiica";
         const MemberDialog dialog{Household, Year, openedRow};
-        Outcome o = reg::CheckMember(r.db, dialog, &m, {}, Today);
+        CommandResult o = reg::CheckMember(r.db, dialog, &m, {}, Today);
         if (asked) {
-            QCOMPARE(o.kind, Outcome::Ask);
-            QCOMPARE(o.title, QString("Adaugare membru"));
+            QCOMPARE(o.status, CommandStatus::Ask);
+            QCOMPARE(o.notice.title, QString("Adaugare membru"));
             QCOMPARE(
-                o.text,
+                o.notice.text,
                 QString("CNP-ul deja exista loc.SAT TIP 1 Vol. 1 Poz. 6, IONESCU Vasile\rContinuam asa ?"));
             QCOMPARE(o.question, Question::DuplicateCnp);
             o = reg::CheckMember(r.db, dialog, &m, {o.question}, Today);
@@ -513,13 +521,13 @@ private Q_SLOTS:
         MemberInput m = child(5);
         m.kinship = "sot/sotie";
         m.cnp = fixture::cnpWithControl("500101040001");
-        AgreedQuestions answers;
-        Outcome o = reg::AddMember(r.db, r.log, adding(), &m, answers, Today);
+        Answers answers;
+        CommandResult o = reg::AddMember(r.db, r.log, adding(), &m, answers, Today);
         QCOMPARE(o.question, Question::DuplicateCnp);
-        answers.agree(o.question);
+        answers.give(o.question, true);
         o = reg::AddMember(r.db, r.log, adding(), &m, answers, Today);
         QCOMPARE(o.question, Question::LivingSpouse);
-        answers.agree(o.question);
+        answers.give(o.question, true);
         QVERIFY(reg::AddMember(r.db, r.log, adding(), &m, answers, Today).done());
         QCOMPARE(r.members(Household, Year).size(), 5);
     }
@@ -554,12 +562,13 @@ private Q_SLOTS:
         // without the history table the command fails after moving rows
         QVERIFY(r.db.dropTable("LOG"));
         MemberInput m = child(2);
-        Outcome o = reg::AddMember(r.db, r.log, adding(), &m, {}, Today);
-        QCOMPARE(o.kind, Outcome::Message);
-        QCOMPARE(o.messageKind, int(Outcome::Eroare));
+        CommandResult o = reg::AddMember(r.db, r.log, adding(), &m, {}, Today);
+        QCOMPARE(o.status, CommandStatus::Failed);
+        QCOMPARE(o.notice.type, Notice::Message);
+        QCOMPARE(o.notice.kind, reg::KindEroare);
         QCOMPARE(r.members(Household, Year), before);
         o = reg::DeleteMember(r.db, r.log, Household, Year, 2, {Question::DeleteMember});
-        QCOMPARE(o.kind, Outcome::Message);
+        QCOMPARE(o.notice.type, Notice::Message);
         QCOMPARE(r.members(Household, Year), before);
     }
 
@@ -602,7 +611,7 @@ private Q_SLOTS:
         QTemporaryDir home;
         QStringList opened;
         QString path;
-        const Outcome o = reg::PrintMembersList(
+        const CommandResult o = reg::PrintMembersList(
             r.db, home.path(), Household, Year, [&](const QString& file) { opened << file; }, &path);
         QVERIFY2(o.done(), qPrintable(fixture::describe(o)));
         QCOMPARE(opened, QStringList{path});

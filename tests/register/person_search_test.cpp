@@ -2,8 +2,10 @@
 #include "register_fixture.h"
 #include "test_registry.h"
 
+using reg::CommandResult;
+using reg::CommandStatus;
 using reg::FoundPerson;
-using reg::Outcome;
+using reg::Notice;
 using reg::PersonFilter;
 
 namespace {
@@ -173,7 +175,7 @@ private Q_SLOTS:
         fixture::HouseholdRegister r;
         fill(r);
         QList<FoundPerson> shown;
-        const Outcome o = reg::FindPerson(r.db, Year, filter, &shown);
+        const CommandResult o = reg::FindPerson(r.db, Year, filter, &shown);
         QVERIFY2(o.done(), qPrintable(fixture::describe(o)));
         QCOMPARE(names(shown), expected);
     }
@@ -197,9 +199,10 @@ private Q_SLOTS:
 
         filter.memberName = "NIMENI";
         QVERIFY(reg::FindPerson(r.db, Year, filter, &shown).done());
-        const Outcome o = reg::ChoosePerson(shown, 0, &chosen);
-        QCOMPARE(o.kind, Outcome::Balloon);
-        QCOMPARE(o.text, QString("Nu ati ales nimic!"));
+        const CommandResult o = reg::ChoosePerson(shown, 0, &chosen);
+        QCOMPARE(o.status, CommandStatus::Refused);
+        QCOMPARE(o.notice.type, Notice::Balloon);
+        QCOMPARE(o.notice.text, QString("Nu ati ales nimic!"));
         QCOMPARE(chosen.idid, qint64(-1));
         QCOMPARE(chosen.type, 0);
     }
@@ -238,11 +241,12 @@ private Q_SLOTS:
         QVERIFY(r.db.dropTable("IDENTIFICARE"));
         QList<FoundPerson> shown;
         const QString errorFile = r.path("ZavokError.txt");
-        const Outcome o = filtered ? reg::FindPerson(r.db, Year, {}, &shown, errorFile)
-                                   : reg::LoadSearchList(r.db, Year, &shown, errorFile);
-        QCOMPARE(o.kind, Outcome::Message);
-        QCOMPARE(o.title, QString("Cautare om"));
-        QCOMPARE(o.text, "Nu aveti oameni in anul selectat!\rVerificati " + errorFile + " !");
+        const CommandResult o = filtered ? reg::FindPerson(r.db, Year, {}, &shown, errorFile)
+                                         : reg::LoadSearchList(r.db, Year, &shown, errorFile);
+        QCOMPARE(o.status, CommandStatus::Failed);
+        QCOMPARE(o.notice.type, Notice::Message);
+        QCOMPARE(o.notice.title, QString("Cautare om"));
+        QCOMPARE(o.notice.text, "Nu aveti oameni in anul selectat!\rVerificati " + errorFile + " !");
         QVERIFY(fixture::readFile(errorFile).startsWith(reg::PersonSearchSql().toUtf8()));
         QVERIFY(shown.isEmpty());
     }

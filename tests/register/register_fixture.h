@@ -4,7 +4,7 @@
 // volumes, positions and members a test needs.
 
 #include "../dbase/fixture.h"
-#include "register/dialog_outcome.h"
+#include "register/command.h"
 #include "store/change_log.h"
 #include "store/schema_setup.h"
 
@@ -93,10 +93,12 @@ inline QString cnpWithControl(const QString& twelve)
     return twelve + QString::number(sum % 11 == 10 ? 1 : sum % 11);
 }
 
-// What an outcome says, for failure messages.
-inline QString describe(const reg::Outcome& o)
+// What a result says, for failure messages.
+inline QString describe(const reg::CommandResult& result)
 {
-    return QStringLiteral("kind %1, field %2: %3").arg(o.kind).arg(o.field, o.text);
+    return QStringLiteral("status %1, control %2: %3")
+        .arg(int(result.status))
+        .arg(result.notice.control, result.notice.text);
 }
 
 } // namespace fixture

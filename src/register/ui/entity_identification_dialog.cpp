@@ -347,14 +347,15 @@ void TModiIdentif2::lookupRepresentativeSiruta()
 void TModiIdentif2::Memoreaza()
 {
     EntityIdentification data = readData();
-    const Outcome outcome = RunOutcome(m_services.feedback, this, [&](const AgreedQuestions&) {
-        const Outcome checked = SaveEntityIdentification(m_services.db, m_idid, m_services.year(), &data);
+    const CommandResult result = RunCommand(m_services.feedback, this, [&](const Answers&) {
+        const CommandResult checked =
+            SaveEntityIdentification(m_services.db, m_idid, m_services.year(), &data);
         // The clerk sees the texts as they are stored, and a subunit that
         // was just completed.
         showData(data);
         return checked;
     });
-    if (outcome.done()) {
+    if (result.done()) {
         accept();
     }
 }

@@ -247,14 +247,14 @@ void TModiIdentif::lookupSiruta()
 void TModiIdentif::Memoreaza()
 {
     PersonIdentification data = readData();
-    const Outcome outcome = RunOutcome(m_services.feedback, this, [&](const AgreedQuestions& agreed) {
-        const Outcome checked =
-            SavePersonIdentification(m_services.db, m_idid, m_services.year(), &data, agreed);
+    const CommandResult result = RunCommand(m_services.feedback, this, [&](const Answers& answers) {
+        const CommandResult checked =
+            SavePersonIdentification(m_services.db, m_idid, m_services.year(), &data, answers);
         // The clerk sees the texts as they are stored.
         showData(data);
         return checked;
     });
-    if (outcome.done()) {
+    if (result.done()) {
         accept();
     }
 }

@@ -227,16 +227,17 @@ void TOmAdd::MemoreazaClick()
         return;
     }
     MemberInput typed = input();
-    const Outcome outcome = RunOutcome(
-        m_feedback, this, [&](const AgreedQuestions& answers) { return m_command(&typed, answers); });
-    if (outcome.done()) {
+    const CommandResult result =
+        RunCommand(m_feedback, this, [&](const Answers& answers) { return m_command(&typed, answers); });
+    if (result.done()) {
         m_stored = typed;
         accept();
         return;
     }
     // The checks cleaned the texts and may have set the relationship back.
     showInput(typed);
-    if (QWidget* field = outcome.field.isEmpty() ? nullptr : findChild<QWidget*>(outcome.field)) {
+    const QString& control = result.notice.control;
+    if (QWidget* field = control.isEmpty() ? nullptr : findChild<QWidget*>(control)) {
         field->setFocus();
     }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "register/dialog_outcome.h"
 #include "register/members.h"
 
 #include <QDialog>
@@ -31,7 +30,7 @@ class TOmAdd : public QDialog
 public:
     // What "&Memoreaza" runs: the checks, then the write. It may clean the
     // texts of `input`, which the dialog shows back when it stays open.
-    using Command = std::function<Outcome(MemberInput* input, const AgreedQuestions& answers)>;
+    using Command = std::function<CommandResult(MemberInput* input, const Answers& answers)>;
 
     explicit TOmAdd(shell::ui::Feedback& feedback, QWidget* parent = nullptr);
     ~TOmAdd() override;

@@ -181,14 +181,14 @@ void MembersPage::AddPersonClick()
     QString error;
     if (!PrepareAddMember(services.db, m_idid, m_year, cursor ? cursor->surname : QString(), &member,
                           &error)) {
-        ShowOutcome(services.feedback,
-                    Outcome::failure(QStringLiteral("Nu pot citi membrii gospodariei."), error), this);
+        ShowNotice(services.feedback,
+                   unchanged(QStringLiteral("Nu pot citi membrii gospodariei."), error).notice, this);
         return;
     }
     const MemberDialog run{m_idid, m_year, member.row};
     const LogTarget log = services.logTarget();
     const bool stored = m_dialog.ShowMember(QStringLiteral("Adaugare persoana"), &member,
-                                            [&](MemberInput* input, const AgreedQuestions& answers) {
+                                            [&](MemberInput* input, const Answers& answers) {
                                                 return AddMember(services.db, log, run, input, answers);
                                             });
     if (stored) {
@@ -206,15 +206,14 @@ void MembersPage::ModifyPersonClick()
     MemberInput member;
     QString error;
     if (!LoadMember(services.db, m_idid, m_year, rand, &member, &error)) {
-        ShowOutcome(services.feedback, Outcome::failure(QStringLiteral("Nu pot citi persoana."), error),
-                    this);
+        ShowNotice(services.feedback, unchanged(QStringLiteral("Nu pot citi persoana."), error).notice, this);
         reopen(rand);
         return;
     }
     const MemberDialog run{m_idid, m_year, rand};
     const LogTarget log = services.logTarget();
     const bool stored = m_dialog.ShowMember(QStringLiteral("Modificare date"), &member,
-                                            [&](MemberInput* input, const AgreedQuestions& answers) {
+                                            [&](MemberInput* input, const Answers& answers) {
                                                 return ModifyMember(services.db, log, run, input, answers);
                                             });
     if (stored) {
@@ -228,10 +227,10 @@ void MembersPage::DeletePersonClick()
     const int rand = currentRand();
     const LogTarget log = services.logTarget();
     int cursor = rand;
-    const Outcome outcome = RunOutcome(services.feedback, this, [&](const AgreedQuestions& answers) {
+    const CommandResult result = RunCommand(services.feedback, this, [&](const Answers& answers) {
         return DeleteMember(services.db, log, m_idid, m_year, rand, answers, &cursor);
     });
-    if (outcome.done()) {
+    if (result.done()) {
         reopen(cursor);
         m_host.refreshMembersMemo();
     }
@@ -244,8 +243,8 @@ void MembersPage::TiparesteClick()
     }
     selectIndex(0);
     RegisterServices& services = m_host.services();
-    ShowOutcome(services.feedback,
-                PrintMembersList(services.db, services.state.folders.programDir, m_idid, m_year), this);
+    ShowNotice(services.feedback,
+               PrintMembersList(services.db, services.state.folders.programDir, m_idid, m_year).notice, this);
 }
 
 } // namespace reg::ui

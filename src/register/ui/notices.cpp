@@ -8,6 +8,13 @@ namespace reg::ui {
 
 namespace {
 
+// The notices name buttons and kinds as the message window numbers them.
+static_assert(int(ButtonDa) == shell::ui::ButtonDa && int(ButtonNu) == shell::ui::ButtonNu &&
+              int(ButtonOK) == shell::ui::ButtonOK);
+static_assert(int(KindAtentie) == shell::ui::KindAtentie && int(KindEroare) == shell::ui::KindEroare &&
+              int(KindInformatie) == shell::ui::KindInformatie &&
+              int(KindConfirmare) == shell::ui::KindConfirmare);
+
 QWidget* control(QWidget* within, const QString& name)
 {
     if (within && !name.isEmpty()) {
@@ -34,24 +41,6 @@ int ShowNotice(shell::ui::Feedback& feedback, const Notice& notice, QWidget* wit
     return 0;
 }
 
-int ShowOutcome(shell::ui::Feedback& feedback, const Outcome& outcome, QWidget* within)
-{
-    switch (outcome.kind) {
-    case Outcome::Balloon:
-        feedback.ShowProblemBalloon(outcome.text, control(within, outcome.field));
-        return 0;
-    case Outcome::Ask:
-        return feedback.Mesaj(outcome.title, outcome.text, shell::ui::ButtonDa | shell::ui::ButtonNu,
-                              outcome.messageKind);
-    case Outcome::Message:
-        return feedback.Mesaj(outcome.title, outcome.text, shell::ui::ButtonOK, outcome.messageKind);
-    case Outcome::Done:
-    case Outcome::Stay:
-        break;
-    }
-    return 0;
-}
-
 CommandResult RunCommand(shell::ui::Feedback& feedback, QWidget* within,
                          const std::function<CommandResult(const Answers&)>& command)
 {
@@ -73,25 +62,6 @@ CommandResult RunCommand(shell::ui::Feedback& feedback, QWidget* within,
             result.notice = {};
             return result;
         }
-    }
-}
-
-Outcome RunOutcome(shell::ui::Feedback& feedback, QWidget* within,
-                   const std::function<Outcome(const AgreedQuestions&)>& command)
-{
-    AgreedQuestions agreed;
-    for (;;) {
-        const Outcome outcome = command(agreed);
-        if (outcome.kind != Outcome::Ask) {
-            ShowOutcome(feedback, outcome, within);
-            return outcome;
-        }
-        if (ShowOutcome(feedback, outcome, within) != shell::ui::ResultDa) {
-            Outcome stay;
-            stay.kind = Outcome::Stay;
-            return stay;
-        }
-        agreed.agree(outcome.question);
     }
 }
 

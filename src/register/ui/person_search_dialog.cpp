@@ -181,11 +181,11 @@ bool TOmFind::FindPerson(PersonChoice* choice, Boxes boxes)
     feedback.ContorShow(QStringLiteral("Creez lista..."), kLoadSteps);
     const QString errorFile =
         QDir(m_services.state.folders.programDir).filePath(QStringLiteral("ZavokError.txt"));
-    const Outcome loaded = LoadSearchList(m_services.db, m_services.year(), &m_all, errorFile);
+    const CommandResult loaded = LoadSearchList(m_services.db, m_services.year(), &m_all, errorFile);
     feedback.ContorStep();
     if (!loaded.done()) {
         feedback.ContorHide();
-        ShowOutcome(feedback, loaded, this);
+        ShowNotice(feedback, loaded.notice, this);
         return false;
     }
     {
@@ -259,9 +259,9 @@ void TOmFind::sortBy(int column)
 
 void TOmFind::AmAlesClick()
 {
-    const Outcome outcome = ChoosePerson(m_model->persons(), m_grid->currentIndex().row(), &m_choice);
-    if (!outcome.done()) {
-        ShowOutcome(m_services.feedback, outcome, this);
+    const CommandResult chosen = ChoosePerson(m_model->persons(), m_grid->currentIndex().row(), &m_choice);
+    if (!chosen.done()) {
+        ShowNotice(m_services.feedback, chosen.notice, this);
         return;
     }
     accept();

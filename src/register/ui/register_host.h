@@ -1,7 +1,6 @@
 #pragma once
 
 #include "register/command.h"
-#include "register/dialog_outcome.h"
 
 #include <QWidget>
 #include <functional>
