@@ -45,13 +45,14 @@ private Q_SLOTS:
                  QStringList({"2010|1|NU|1|1|cap de gospodarie|~", "2011|1|NU|1|1|cap de gospodarie|~",
                               "2012|1|NU|1|1|cap de gospodarie|~", "2013|1|NU|1|1|cap de gospodarie|~",
                               "2014|1|NU|1|1|cap de gospodarie|~"}));
-        for (const QString& table : {"CAP2A", "CAP3", "CAP4A", "CAP4B", "CAP4C", "CAP5A", "CAP5B", "CAP5C",
-                                     "CAP5D", "CAP6", "CAP7", "CAP8", "CAP9", "CAP10A", "CAP10B", "CAP11"}) {
+        for (const QString& table :
+             QStringList{"CAP2A", "CAP3", "CAP4A", "CAP4B", "CAP4C", "CAP5A", "CAP5B", "CAP5C", "CAP5D",
+                         "CAP6", "CAP7", "CAP8", "CAP9", "CAP10A", "CAP10B", "CAP11"}) {
             QCOMPARE(fixture::rows(r.db, "SELECT ANUL FROM " + table + " WHERE IDID = ? ORDER BY ANUL",
                                    {done.idid}),
                      QStringList({"2010", "2011", "2012", "2013", "2014"}));
         }
-        for (const QString& table : {"CAP2B", "CAP2BTITULARI", "CAP12", "CAP13"}) {
+        for (const QString& table : QStringList{"CAP2B", "CAP2BTITULARI", "CAP12", "CAP13"}) {
             QCOMPARE(r.count(table), 0);
         }
         QCOMPARE(fixture::rows(r.db,
