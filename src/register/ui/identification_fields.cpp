@@ -2,6 +2,7 @@
 
 #include "register/person_text.h"
 #include "register/ui/cnp_edit.h"
+#include "shell/ui/field_input.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-#include <QValidator>
 
 namespace reg::ui {
 
@@ -18,18 +18,6 @@ namespace {
 
 // Day 0 of the calendar the register's dates count from: the empty date.
 const QDate kEmptyDate(1899, 12, 30);
-
-// Turns what is typed into capitals as it is typed.
-class UpperCaseValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 } // namespace
 
@@ -39,7 +27,7 @@ QLineEdit* NewTextEdit(QWidget* parent, const QString& name, int maxLength, bool
     edit->setObjectName(name);
     edit->setMaxLength(maxLength);
     if (upperCase) {
-        edit->setValidator(new UpperCaseValidator(edit));
+        shell::ui::ForceUpperCase(edit);
     }
     return edit;
 }
@@ -63,7 +51,7 @@ QComboBox* NewSuggestionCombo(QWidget* parent, const QString& name, int maxLengt
     combo->setMaxVisibleItems(16);
     combo->lineEdit()->setMaxLength(maxLength);
     if (upperCase) {
-        combo->setValidator(new UpperCaseValidator(combo));
+        shell::ui::ForceUpperCase(combo);
     }
     return combo;
 }

@@ -1,12 +1,12 @@
 #include "register/ui/person_search_dialog.h"
 
-#include "register/ui/capitals_validator.h"
 #include "register/ui/cnp_edit.h"
 #include "register/ui/notices.h"
 #include "register/ui/persons_model.h"
 #include "register/ui/register_host.h"
 #include "shell/process_state.h"
 #include "shell/ui/feedback.h"
+#include "shell/ui/field_input.h"
 #include "shell/ui/record_grid.h"
 
 #include <QCheckBox>
@@ -34,7 +34,7 @@ QLineEdit* filterField(const QString& name, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);
-    field->setValidator(new CapitalsValidator(field));
+    shell::ui::ForceUpperCase(field);
     field->setClearButtonEnabled(true);
     return field;
 }

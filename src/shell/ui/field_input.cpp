@@ -11,16 +11,25 @@
 
 namespace shell::ui {
 
+namespace {
+
+// Turns what is typed into capitals as it is typed.
+class CapitalsValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
 void ForceUpperCase(QLineEdit* edit)
 {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int at = edit->cursorPosition();
-            edit->setText(upper);
-            edit->setCursorPosition(at);
-        }
-    });
+    edit->setValidator(new CapitalsValidator(edit));
 }
 
 void ForceUpperCase(QComboBox* combo)

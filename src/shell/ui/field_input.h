@@ -10,7 +10,8 @@ namespace shell::ui {
 
 // Input rules shared by the program's dialogs.
 
-// Letters typed become capitals, the caret staying where it was.
+// Letters typed become capitals, the caret staying where it was (a
+// validator of its own: not for a box with another validator).
 void ForceUpperCase(QLineEdit* edit);
 void ForceUpperCase(QComboBox* combo);
 // Whole numbers of at most `digits` digits (no sign).

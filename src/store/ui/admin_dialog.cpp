@@ -90,14 +90,7 @@ void TForm4::build()
     m_judetC->setMaxVisibleItems(20);
     m_comunaE = new QLineEdit(this);
     m_comunaE->setObjectName(QStringLiteral("ComunaE"));
-    connect(m_comunaE, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int at = m_comunaE->cursorPosition();
-            m_comunaE->setText(upper);
-            m_comunaE->setCursorPosition(at);
-        }
-    });
+    shell::ui::ForceUpperCase(m_comunaE);
     m_cfe = new QLineEdit(this);
     m_cfe->setObjectName(QStringLiteral("CFE"));
     m_primarE = new QLineEdit(this);
