@@ -27,12 +27,31 @@ RegisterWindows::RegisterWindows(dbase::Database& db, shell::ui::Feedback& feedb
     m_omFind = std::make_unique<TOmFind>(m_services);
     m_evidente = std::make_unique<TEvidente>(m_services, *m_volAdd, *m_modiROL, *m_opisOrd);
 
+    // The dialogs open over the register window: it is their parent on the
+    // desktop, while this object keeps owning them.
+    for (QDialog* dialog : std::initializer_list<QDialog*>{m_volAdd.get(), m_modiROL.get(), m_opisOrd.get(),
+                                                           m_modiIdentif.get(), m_modiIdentif2.get(),
+                                                           m_omAdd.get(), m_omFind.get()}) {
+        dialog->setParent(m_evidente.get(), dialog->windowFlags());
+    }
+
     TEvidente& window = *m_evidente;
     window.setPage(2, new IdentificationPage(window, *m_modiIdentif, *m_modiIdentif2));
     window.setPage(3, new MembersPage(window, *m_omAdd));
     window.setPersonSearch([this](PersonChoice* choice) { return m_omFind->FindPerson(choice); });
 }
 
-RegisterWindows::~RegisterWindows() = default;
+RegisterWindows::~RegisterWindows()
+{
+    // The dialogs go before their parent window, which would delete them.
+    m_omFind.reset();
+    m_omAdd.reset();
+    m_modiIdentif2.reset();
+    m_modiIdentif.reset();
+    m_opisOrd.reset();
+    m_modiROL.reset();
+    m_volAdd.reset();
+    m_evidente.reset();
+}
 
 } // namespace reg::ui
