@@ -183,16 +183,9 @@ CommandResult SavePersonIdentification(dbase::Database& db, qint64 idid, int yea
         values << data->*f.member;
     }
     sets << QStringLiteral("CNP1 = ?");
-    values << head.cnp << idid;
-    dbase::Transaction tx(db);
-    const bool ok =
-        tx.isActive() &&
-        db.exec(
-            QStringLiteral("UPDATE IDENTIFICARE SET %1 WHERE IDID = ?").arg(sets.join(QStringLiteral(", "))),
-            values) &&
-        detail::SaveRowOne(db, idid, year, head, &error) && tx.commit();
-    if (!ok) {
-        return unchanged(kNotSaved, error.isEmpty() ? db.lastError() : error);
+    values << head.cnp;
+    if (!detail::SaveIdentification(db, idid, year, sets, values, head, &error)) {
+        return unchanged(kNotSaved, error);
     }
     return {};
 }

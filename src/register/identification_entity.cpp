@@ -145,16 +145,8 @@ CommandResult SaveEntityIdentification(dbase::Database& db, qint64 idid, int yea
         sets << QStringLiteral("CODEXPL4 = ?");
         values << data->codExpl4;
     }
-    values << idid;
-    dbase::Transaction tx(db);
-    const bool ok =
-        tx.isActive() &&
-        db.exec(
-            QStringLiteral("UPDATE IDENTIFICARE SET %1 WHERE IDID = ?").arg(sets.join(QStringLiteral(", "))),
-            values) &&
-        detail::SaveRowOne(db, idid, year, rep, &error) && tx.commit();
-    if (!ok) {
-        return unchanged(kNotSaved, error.isEmpty() ? db.lastError() : error);
+    if (!detail::SaveIdentification(db, idid, year, sets, values, rep, &error)) {
+        return unchanged(kNotSaved, error);
     }
     return {};
 }

@@ -18,6 +18,29 @@ bool fail(QString* error, const QString& message)
     return false;
 }
 
+// The head's row of Cap1 for the year takes the person.
+bool saveRowOne(dbase::Database& db, qint64 idid, int year, const RowOnePerson& person, QString* error)
+{
+    const QVariantList values{person.surname,
+                              person.givenNames,
+                              person.initial,
+                              person.cnp,
+                              person.sex == QLatin1String("F") ? QStringLiteral("2") : QStringLiteral("1"),
+                              person.birthDate,
+                              person.deceased ? QStringLiteral("DA") : QStringLiteral("NU"),
+                              idid,
+                              year,
+                              idid,
+                              year};
+    if (!db.exec(QStringLiteral("UPDATE CAP1 SET NUME = ?, PRENUME = ?, INIT = ?, CNP = ?, CODSEX = ?, "
+                                "DATAN = ?, DECEDAT = ? WHERE IDID = ? AND ANUL = ? AND RAND = ") +
+                     HeadRowSql(),
+                 values)) {
+        return fail(error, db.lastError());
+    }
+    return true;
+}
+
 } // namespace
 
 QString HeadRowSql()
@@ -50,26 +73,21 @@ bool LoadRowOne(dbase::Database& db, qint64 idid, int year, RowOnePerson* person
     return true;
 }
 
-bool SaveRowOne(dbase::Database& db, qint64 idid, int year, const RowOnePerson& person, QString* error)
+bool SaveIdentification(dbase::Database& db, qint64 idid, int year, const QStringList& sets,
+                        QVariantList values, const RowOnePerson& person, QString* error)
 {
-    const QVariantList values{person.surname,
-                              person.givenNames,
-                              person.initial,
-                              person.cnp,
-                              person.sex == QLatin1String("F") ? QStringLiteral("2") : QStringLiteral("1"),
-                              person.birthDate,
-                              person.deceased ? QStringLiteral("DA") : QStringLiteral("NU"),
-                              idid,
-                              year,
-                              idid,
-                              year};
-    if (!db.exec(QStringLiteral("UPDATE CAP1 SET NUME = ?, PRENUME = ?, INIT = ?, CNP = ?, CODSEX = ?, "
-                                "DATAN = ?, DECEDAT = ? WHERE IDID = ? AND ANUL = ? AND RAND = ") +
-                     HeadRowSql(),
-                 values)) {
+    values << idid;
+    dbase::Transaction tx(db);
+    if (!tx.isActive() ||
+        !db.exec(
+            QStringLiteral("UPDATE IDENTIFICARE SET %1 WHERE IDID = ?").arg(sets.join(QStringLiteral(", "))),
+            values)) {
         return fail(error, db.lastError());
     }
-    return true;
+    if (!saveRowOne(db, idid, year, person, error)) {
+        return false;
+    }
+    return tx.commit() || fail(error, db.lastError());
 }
 
 void CleanPerson(RowOnePerson* person)

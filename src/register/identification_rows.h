@@ -6,8 +6,6 @@ namespace reg::detail {
 
 // Shared by both identification dialogs.
 
-// Cap1 row 1 of the year into `person`; false without error when there is
-// no such row.
 // The row of Cap1 that holds the head of household (or the legal
 // representative): the first row coded "1", or row 1 when none is. A head
 // replaced through the members page keeps the former head in row 1 as
@@ -15,9 +13,14 @@ namespace reg::detail {
 // expression takes IDID and ANUL as its two parameters.
 QString HeadRowSql();
 
+// The head's row of Cap1 for the year into `person`; false without error
+// when the household has no row that year.
 bool LoadRowOne(dbase::Database& db, qint64 idid, int year, RowOnePerson* person, QString* error);
-// Cap1 row 1 of the year takes the person; nothing when there is no row 1.
-bool SaveRowOne(dbase::Database& db, qint64 idid, int year, const RowOnePerson& person, QString* error);
+// The identification row takes `sets` ("COLUMN = ?" each, with `values`)
+// and the head's row of Cap1 for the year takes the person, both or
+// neither; without a row that year only the identification row changes.
+bool SaveIdentification(dbase::Database& db, qint64 idid, int year, const QStringList& sets,
+                        QVariantList values, const RowOnePerson& person, QString* error);
 // Surname and initial in capitals, given names capitalised word by word.
 void CleanPerson(RowOnePerson* person);
 // A CNP or a fiscal code (CUI/CIF).

@@ -238,18 +238,13 @@ bool TModiIdentif2::prepare(qint64 idid, int type)
 {
     m_idid = idid;
     m_type = type;
-    QString error;
-    const QHash<QString, QStringList> lists = IdentificationSuggestions(m_services.db, type, &error);
     m_loading = true;
-    for (QComboBox* combo : {m_loc3, m_strada3, m_etaj3, m_etajR, m_etaj4}) {
-        SetSuggestions(combo, lists.value(combo->objectName()));
-    }
+    FillSuggestions(m_services.db, type, {m_loc3, m_strada3, m_etaj3, m_etajR, m_etaj4});
     m_loading = false;
+    QString error;
     EntityIdentification data;
     if (!LoadEntityIdentification(m_services.db, idid, m_services.year(), m_admin.county(), &data, &error)) {
-        m_services.feedback.Mesaj(QStringLiteral("Eroare"),
-                                  QStringLiteral("Datele de identificare nu pot fi citite.\r") + error,
-                                  shell::ui::ButtonOK, shell::ui::KindEroare);
+        ReportUnreadable(m_services.feedback, error);
         return false;
     }
     showData(data);

@@ -171,18 +171,13 @@ bool TModiIdentif::prepare(qint64 idid, int type)
 {
     m_idid = idid;
     m_type = type;
-    QString error;
-    const QHash<QString, QStringList> lists = IdentificationSuggestions(m_services.db, type, &error);
     m_loading = true;
-    for (QComboBox* combo : {m_strada1, m_etaj1, m_loc2, m_strada2, m_etaj2}) {
-        SetSuggestions(combo, lists.value(combo->objectName()));
-    }
+    FillSuggestions(m_services.db, type, {m_strada1, m_etaj1, m_loc2, m_strada2, m_etaj2});
     m_loading = false;
+    QString error;
     PersonIdentification data;
     if (!LoadPersonIdentification(m_services.db, idid, m_services.year(), &data, &error)) {
-        m_services.feedback.Mesaj(QStringLiteral("Eroare"),
-                                  QStringLiteral("Datele de identificare nu pot fi citite.\r") + error,
-                                  shell::ui::ButtonOK, shell::ui::KindEroare);
+        ReportUnreadable(m_services.feedback, error);
         return false;
     }
     showData(data);

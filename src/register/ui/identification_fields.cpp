@@ -2,6 +2,7 @@
 
 #include "register/person_text.h"
 #include "register/ui/cnp_edit.h"
+#include "shell/ui/feedback.h"
 #include "shell/ui/field_input.h"
 
 #include <QComboBox>
@@ -70,6 +71,21 @@ void SetSuggestions(QComboBox* combo, const QStringList& values)
     combo->addItems(values);
     combo->setCurrentIndex(-1);
     combo->setEditText(QString());
+}
+
+void FillSuggestions(dbase::Database& db, int type, std::initializer_list<QComboBox*> combos)
+{
+    const QHash<QString, QStringList> lists = IdentificationSuggestions(db, type);
+    for (QComboBox* combo : combos) {
+        SetSuggestions(combo, lists.value(combo->objectName()));
+    }
+}
+
+void ReportUnreadable(shell::ui::Feedback& feedback, const QString& error)
+{
+    feedback.Mesaj(QStringLiteral("Eroare"),
+                   QStringLiteral("Datele de identificare nu pot fi citite.\r") + error, shell::ui::ButtonOK,
+                   shell::ui::KindEroare);
 }
 
 void SelectChoice(QComboBox* combo, const QString& text)

@@ -7,6 +7,14 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
+
+namespace dbase {
+class Database;
+}
+namespace shell::ui {
+class Feedback;
+}
 
 class QComboBox;
 class QHBoxLayout;
@@ -35,6 +43,11 @@ QComboBox* NewSuggestionCombo(QWidget* parent, const QString& name, int maxLengt
 QComboBox* NewChoiceCombo(QWidget* parent, const QString& name, const QStringList& items);
 // Replaces the list of a suggestion combo and empties its text.
 void SetSuggestions(QComboBox* combo, const QStringList& values);
+// Fills each suggestion combo with the values already used in its column
+// (the combo's object name) for positions of the register type.
+void FillSuggestions(dbase::Database& db, int type, std::initializer_list<QComboBox*> combos);
+// Tells the clerk that the position's identification data cannot be read.
+void ReportUnreadable(shell::ui::Feedback& feedback, const QString& error);
 // Selects the choice with this text; the first one when there is none.
 void SelectChoice(QComboBox* combo, const QString& text);
 

@@ -104,8 +104,10 @@ bool TEvidente::prepare()
     m_cascading = false;
     m_scrollDetached = false;
     runCascade(0);
+    // The cascade has just listed the positions: page 1 shows them as they are.
     m_chapterButtons.first()->setChecked(true);
-    ShowChapterPage(1);
+    m_currentPage = 1;
+    m_pages->setCurrentIndex(0);
     m_grid->setFocus();
     return true;
 }
