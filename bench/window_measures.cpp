@@ -1,14 +1,13 @@
 #include "window_measures.h"
 
+#include "common/ui/feedback.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
 #include "native_sqlite.h"
 #include "register/ui/position_record.h"
 #include "register/ui/register_window.h"
 #include "register/ui/register_windows.h"
-#include "shell/process_state.h"
-#include "shell/ui/feedback.h"
-#include "store/ui/admin_dialog.h"
+#include "store/process_state.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -55,18 +54,16 @@ void runWindowMeasures(dbase::Database& ours, NativeDatabase& anchor, const Regi
         }
     }
 
-    shell::ProcessState state;
+    store::ProcessState state;
     state.folders.dataDir = folder;
     state.folders.programDir = scratch;
     state.folders.windowsDir = scratch;
     state.folders.machineTemp = scratch;
     state.unlocked = true;
     QDir().mkpath(scratch);
-    shell::ui::Feedback feedback;
+    common::ui::Feedback feedback;
     feedback.setScripted(true);
-    store::ui::TForm4 admin(feedback, state.folders);
-    reg::ui::RegisterWindows windows(
-        ours, feedback, state, [] { return Year; }, admin);
+    reg::ui::RegisterWindows windows(ours, feedback, state, [] { return Year; });
     reg::ui::TEvidente& window = windows.evidente();
     window.prepare();
     window.SelectVolume(locality, fullest->tipra, fullest->volum);

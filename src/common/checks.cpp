@@ -1,8 +1,8 @@
-#include "shell/checks.h"
+#include "common/checks.h"
 
 #include <array>
 
-namespace shell {
+namespace common {
 
 namespace {
 
@@ -99,4 +99,4 @@ bool IsValidFiscalCode(const QString& text)
     return (sum * 10 % 11) % 10 == code.at(9).digitValue();
 }
 
-} // namespace shell
+} // namespace common

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace shell {
+namespace common {
 
 // Ten digits starting with 07, 03, 02 or 01 once everything that is not a
 // digit is removed ("0722-123.456" passes).
@@ -17,4 +17,4 @@ bool IsValidEmail(const QString& text);
 // whose last digit is the control digit of key 753217532.
 bool IsValidFiscalCode(const QString& text);
 
-} // namespace shell
+} // namespace common

@@ -1,9 +1,9 @@
-#include "shell/distinct_values.h"
+#include "common/distinct_values.h"
 
 #include "dbase/database.h"
 #include "dbase/query.h"
 
-namespace shell {
+namespace common {
 
 namespace {
 
@@ -42,4 +42,4 @@ QStringList DistinctValues(dbase::Database& db, const QString& table, const QStr
     return values;
 }
 
-} // namespace shell
+} // namespace common

@@ -8,7 +8,7 @@ namespace dbase {
 class Database;
 }
 
-namespace shell {
+namespace common {
 
 // The suggestions of a combo box: the distinct values of a column, in order,
 // without the blank ones. condition is an SQL condition of the program
@@ -17,4 +17,4 @@ QStringList DistinctValues(dbase::Database& db, const QString& table, const QStr
                            const QString& condition = {}, const QVariantList& params = {},
                            QString* error = nullptr);
 
-} // namespace shell
+} // namespace common

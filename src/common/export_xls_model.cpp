@@ -1,7 +1,7 @@
-#include "documents/export_xls_model.h"
+#include "common/export_xls_model.h"
 
+#include "common/report_value.h"
 #include "dbase/query.h"
-#include "documents/report_value.h"
 #include "platform/shell_open.h"
 #include "sheets/xlsx_workbook.h"
 
@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <vector>
 
-namespace documents {
+namespace common {
 
 namespace {
 
@@ -288,4 +288,4 @@ QString TExportXLSModel::FreeReportName(const QString& folder)
     return {};
 }
 
-} // namespace documents
+} // namespace common

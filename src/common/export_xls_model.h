@@ -12,7 +12,7 @@ namespace sheets {
 class XlsxWorkbook;
 }
 
-namespace documents {
+namespace common {
 
 // Fills the program's .xlsx templates: header markers replaced by values,
 // the row marked "#DBF" repeated once per record of a query, the result saved
@@ -89,4 +89,4 @@ private:
     QString m_lastReport;
 };
 
-} // namespace documents
+} // namespace common

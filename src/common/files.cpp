@@ -1,4 +1,4 @@
-#include "shell/files.h"
+#include "common/files.h"
 
 #include "dbase/table_files.h"
 
@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace shell {
+namespace common {
 
 namespace {
 
@@ -127,4 +127,4 @@ bool DropProductionIndex(const QString& tableFile, QString* error)
     return true;
 }
 
-} // namespace shell
+} // namespace common

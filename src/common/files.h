@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace shell {
+namespace common {
 
 // Work files live under a temporary folder the caller gives: the machine's
 // temporary folder for temporary files, the program's for work folders.
@@ -31,4 +31,4 @@ bool MoveFileByCopy(const QString& source, const QString& target, QString* error
 // table.
 bool DropProductionIndex(const QString& tableFile, QString* error = nullptr);
 
-} // namespace shell
+} // namespace common

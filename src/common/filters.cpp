@@ -1,10 +1,10 @@
-#include "shell/filters.h"
+#include "common/filters.h"
 
-namespace shell {
+namespace common {
 
 QString JoinFilterConditions(const QString& text)
 {
     return text.trimmed().replace(QLatin1StringView(")("), QLatin1StringView(") AND ("));
 }
 
-} // namespace shell
+} // namespace common

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-namespace shell {
+namespace common {
 
 // Turns a run of parenthesised conditions "(A)(B)" into "(A) AND (B)".
 QString JoinFilterConditions(const QString& text);
 
-} // namespace shell
+} // namespace common

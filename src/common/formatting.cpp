@@ -1,9 +1,9 @@
-#include "shell/formatting.h"
+#include "common/formatting.h"
 
 #include <array>
 #include <climits>
 
-namespace shell {
+namespace common {
 
 namespace {
 
@@ -126,4 +126,4 @@ QString FormatScaledOrDefault(qint64 value, const QString& pattern, const QStrin
     return value != 0 ? FormatScaled(value, pattern) : defaultText;
 }
 
-} // namespace shell
+} // namespace common

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace shell {
+namespace common {
 
 // Square metres as hectares and ares: 12345 gives "1 ha 23.45 ari", 2345
 // gives "23.45 ari"; zero or less gives the default.
@@ -28,4 +28,4 @@ QString FormatScaled(qint64 value, const QString& pattern);
 // FormatScaled, or the default when the value is 0.
 QString FormatScaledOrDefault(qint64 value, const QString& pattern, const QString& defaultText);
 
-} // namespace shell
+} // namespace common

@@ -1,8 +1,8 @@
-#include "shell/machine.h"
+#include "common/machine.h"
 
 #include "platform/identity.h"
 
-namespace shell {
+namespace common {
 
 QString GetMachineName()
 {
@@ -15,4 +15,4 @@ QString GetLoginName()
     return name.isEmpty() ? QStringLiteral("Unknown") : name;
 }
 
-} // namespace shell
+} // namespace common

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace shell {
+namespace common {
 
 // The computer's name, cut to 15 characters like a Windows network name.
 QString GetMachineName();
@@ -10,4 +10,4 @@ QString GetMachineName();
 // The user's login name, "Unknown" when it cannot be read.
 QString GetLoginName();
 
-} // namespace shell
+} // namespace common

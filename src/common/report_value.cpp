@@ -1,8 +1,8 @@
-#include "documents/report_value.h"
+#include "common/report_value.h"
 
 #include <QDate>
 
-namespace documents {
+namespace common {
 
 namespace {
 
@@ -60,4 +60,4 @@ ReportValue reportValue(const QVariant& value)
     return out;
 }
 
-} // namespace documents
+} // namespace common

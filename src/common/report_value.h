@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace documents {
+namespace common {
 
 // How one field value of a query goes into a report cell.
 struct ReportValue
@@ -25,4 +25,4 @@ struct ReportValue
 // empty value and a date before 1900 give an empty cell.
 ReportValue reportValue(const QVariant& value);
 
-} // namespace documents
+} // namespace common

@@ -1,10 +1,10 @@
-#include "documents/rtf_keys.h"
+#include "common/rtf_keys.h"
 
-#include "documents/rtf_value.h"
+#include "common/rtf_value.h"
 
 #include <algorithm>
 
-namespace documents {
+namespace common {
 
 void RtfKeys::add(const QByteArray& key, const QByteArray& value)
 {
@@ -67,4 +67,4 @@ QList<QByteArray> RtfKeys::fill(const QByteArray& line) const
     return copies;
 }
 
-} // namespace documents
+} // namespace common

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
-namespace documents {
+namespace common {
 
 // The keys of one document and their values, in the order they were added.
 // A run of entries with exactly the same key is a repeated key: its values
@@ -39,4 +39,4 @@ private:
     int m_entries = 0;
 };
 
-} // namespace documents
+} // namespace common

@@ -1,14 +1,14 @@
-#include "documents/rtf_replace.h"
+#include "common/rtf_replace.h"
 
+#include "common/rtf_value.h"
 #include "dbase/codepage.h"
-#include "documents/rtf_value.h"
 #include "platform/shell_open.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-namespace documents {
+namespace common {
 
 namespace {
 
@@ -155,4 +155,4 @@ bool TRTFReplace::OpenDoc(QString* error) const
     return platform::openWithShell(m_dest, error);
 }
 
-} // namespace documents
+} // namespace common

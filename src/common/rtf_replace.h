@@ -1,11 +1,11 @@
 #pragma once
 
-#include "documents/rtf_keys.h"
-#include "documents/rtf_template.h"
+#include "common/rtf_keys.h"
+#include "common/rtf_template.h"
 
 #include <QString>
 
-namespace documents {
+namespace common {
 
 // Fills an RTF template: the template's header once, then its body as many
 // times as asked with every key found in the text replaced by its value, and
@@ -60,4 +60,4 @@ private:
     RtfKeys m_keys;
 };
 
-} // namespace documents
+} // namespace common

@@ -1,6 +1,6 @@
-#include "documents/rtf_template.h"
+#include "common/rtf_template.h"
 
-namespace documents {
+namespace common {
 
 namespace {
 
@@ -121,4 +121,4 @@ bool splitRtfTemplate(const QByteArray& text, RtfTemplate* parts)
     return true;
 }
 
-} // namespace documents
+} // namespace common

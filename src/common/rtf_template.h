@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
-namespace documents {
+namespace common {
 
 // An RTF template as it is filled: the header (font, colour and style tables,
 // page setup) is written once, the body once per copy. The body leaves out the
@@ -22,4 +22,4 @@ struct RtfTemplate
 // brace is dropped. False when the text holds no paragraph at all.
 bool splitRtfTemplate(const QByteArray& text, RtfTemplate* parts);
 
-} // namespace documents
+} // namespace common

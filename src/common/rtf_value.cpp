@@ -1,10 +1,10 @@
-#include "documents/rtf_value.h"
+#include "common/rtf_value.h"
 
 #include "dbase/codepage.h"
 
 #include <array>
 
-namespace documents {
+namespace common {
 
 namespace {
 
@@ -114,4 +114,4 @@ QByteArray upperCase1250(const QByteArray& text)
     return out;
 }
 
-} // namespace documents
+} // namespace common

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace documents {
+namespace common {
 
 // The Windows-1250 bytes of a value as it goes into an RTF document. The
 // value is text: braces become parentheses and backslashes print as
@@ -19,4 +19,4 @@ QByteArray rtfValue(const QString& value);
 // The upper case of Windows-1250 text, byte for byte.
 QByteArray upperCase1250(const QByteArray& text);
 
-} // namespace documents
+} // namespace common

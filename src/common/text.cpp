@@ -1,8 +1,8 @@
-#include "shell/text.h"
+#include "common/text.h"
 
 #include <QRegularExpression>
 
-namespace shell {
+namespace common {
 
 QString CleanText(const QString& text)
 {
@@ -68,4 +68,4 @@ QString MemoText(const QString& memo)
     return memo.split(lineBreak).join(QString()).trimmed();
 }
 
-} // namespace shell
+} // namespace common

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace shell {
+namespace common {
 
 // Trimmed, runs of blanks reduced to one, double quotes turned into
 // apostrophes. Every typed text goes through it before it is stored.
@@ -25,4 +25,4 @@ QString ReplaceAll(const QString& text, const QString& what, const QString& with
 // The lines of a memo joined without separator, trimmed.
 QString MemoText(const QString& memo);
 
-} // namespace shell
+} // namespace common

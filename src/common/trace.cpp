@@ -1,11 +1,11 @@
-#include "shell/trace.h"
+#include "common/trace.h"
 
 #include "dbase/codepage.h"
 
 #include <QDir>
 #include <QFile>
 
-namespace shell {
+namespace common {
 
 namespace {
 
@@ -32,4 +32,4 @@ bool WriteTrace(const QString& programDir, const QString& line)
     return file.write(bytes) == bytes.size() && file.flush();
 }
 
-} // namespace shell
+} // namespace common

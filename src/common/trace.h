@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace shell {
+namespace common {
 
 // The start-up trace "Log.txt" in the program folder: one line per step, so
 // the last line tells how far start-up came. Each line is appended and the
@@ -10,4 +10,4 @@ namespace shell {
 bool ClearTrace(const QString& programDir);
 bool WriteTrace(const QString& programDir, const QString& line);
 
-} // namespace shell
+} // namespace common

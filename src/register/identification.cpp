@@ -1,12 +1,12 @@
 #include "register/identification.h"
 
+#include "common/text.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
 #include "register/cnp.h"
 #include "register/household_lookup.h"
 #include "register/identification_rows.h"
 #include "register/person_text.h"
-#include "shell/text.h"
 
 #include <array>
 
@@ -61,7 +61,7 @@ void cleanPerson(PersonIdentification* data)
     detail::CleanPerson(&data->head);
     for (const TextField& f : kPersonFields) {
         QString& text = data->*f.member;
-        text = shell::CleanText(text);
+        text = common::CleanText(text);
         if (f.upper) {
             text = text.toUpper();
         }

@@ -1,9 +1,9 @@
+#include "common/text.h"
 #include "dbase/database.h"
 #include "register/household_lookup.h"
 #include "register/identification.h"
 #include "register/identification_rows.h"
 #include "register/person_text.h"
-#include "shell/text.h"
 
 #include <array>
 
@@ -102,9 +102,9 @@ CommandResult SaveEntityIdentification(dbase::Database& db, qint64 idid, int yea
 {
     detail::CleanPerson(&data->representative);
     for (const TextField& f : kEntityFields) {
-        data->*f.member = shell::CleanText(data->*f.member);
+        data->*f.member = common::CleanText(data->*f.member);
     }
-    data->codExpl4 = shell::CleanText(data->codExpl4);
+    data->codExpl4 = common::CleanText(data->codExpl4);
 
     QString error;
     PositionInfo position;

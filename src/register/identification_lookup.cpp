@@ -1,8 +1,8 @@
+#include "common/distinct_values.h"
+#include "common/text.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
 #include "register/identification.h"
-#include "shell/distinct_values.h"
-#include "shell/text.h"
 
 namespace reg {
 
@@ -31,7 +31,7 @@ QHash<QString, QStringList> IdentificationSuggestions(dbase::Database& db, int t
     for (const auto& [control, column] : lists) {
         QString failure;
         suggestions.insert(
-            control, shell::DistinctValues(db, QStringLiteral("IDENTIFICARE"), column, {}, {}, &failure));
+            control, common::DistinctValues(db, QStringLiteral("IDENTIFICARE"), column, {}, {}, &failure));
         if (!failure.isEmpty() && error) {
             *error = failure;
         }
@@ -41,7 +41,7 @@ QHash<QString, QStringList> IdentificationSuggestions(dbase::Database& db, int t
 
 QString LookupSiruta(dbase::Database& db, SirutaField field, const QString& locality, QString* error)
 {
-    const QString wanted = shell::CleanText(locality);
+    const QString wanted = common::CleanText(locality);
     if (wanted.isEmpty()) {
         return {};
     }

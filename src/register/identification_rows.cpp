@@ -1,10 +1,10 @@
 #include "register/identification_rows.h"
 
+#include "common/checks.h"
+#include "common/text.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
 #include "register/cnp.h"
-#include "shell/checks.h"
-#include "shell/text.h"
 
 namespace reg::detail {
 
@@ -92,17 +92,17 @@ bool SaveIdentification(dbase::Database& db, qint64 idid, int year, const QStrin
 
 void CleanPerson(RowOnePerson* person)
 {
-    person->surname = shell::CleanText(person->surname).toUpper();
-    person->initial = shell::CleanText(person->initial).toUpper().left(1);
-    person->givenNames = shell::CapitalizeWords(person->givenNames);
-    person->cnp = shell::CleanText(person->cnp);
+    person->surname = common::CleanText(person->surname).toUpper();
+    person->initial = common::CleanText(person->initial).toUpper().left(1);
+    person->givenNames = common::CapitalizeWords(person->givenNames);
+    person->cnp = common::CleanText(person->cnp);
     person->sex =
         person->sex.trimmed().toUpper() == QLatin1String("F") ? QStringLiteral("F") : QStringLiteral("M");
 }
 
 bool IsCnpOrFiscalCode(const QString& code)
 {
-    return GetCorect(code) || shell::IsValidFiscalCode(code);
+    return GetCorect(code) || common::IsValidFiscalCode(code);
 }
 
 bool LoadIdentificationTexts(dbase::Database& db, qint64 idid, const QStringList& columns,

@@ -1,10 +1,10 @@
+#include "common/text.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
 #include "platform/clock.h"
 #include "register/cnp.h"
 #include "register/members.h"
 #include "register/person_text.h"
-#include "shell/text.h"
 
 namespace reg {
 
@@ -16,12 +16,12 @@ const QString kHead = QStringLiteral("cap de gospodarie");
 // capitals, given names capitalised word by word.
 void cleanInput(MemberInput* input)
 {
-    input->surname = shell::CleanText(input->surname).toUpper();
-    input->initial = shell::CleanText(input->initial).toUpper().left(1);
-    input->givenNames = shell::CapitalizeWords(input->givenNames);
-    input->cnp = shell::CleanText(input->cnp);
+    input->surname = common::CleanText(input->surname).toUpper();
+    input->initial = common::CleanText(input->initial).toUpper().left(1);
+    input->givenNames = common::CapitalizeWords(input->givenNames);
+    input->cnp = common::CleanText(input->cnp);
     input->kinship = input->kinship.trimmed();
-    input->remarks = shell::CleanText(shell::MemoText(input->remarks));
+    input->remarks = common::CleanText(common::MemoText(input->remarks));
     input->sex =
         input->sex.trimmed().toUpper() == QLatin1String("F") ? QStringLiteral("F") : QStringLiteral("M");
 }

@@ -33,7 +33,7 @@ CommandResult failed(const QString& error)
 } // namespace
 
 CommandResult PrintMembersList(dbase::Database& db, const QString& programDir, qint64 idid, int year,
-                               const documents::TExportXLSModel::Opener& opener, QString* reportPath)
+                               const common::TExportXLSModel::Opener& opener, QString* reportPath)
 {
     QString error;
     PositionInfo position;
@@ -46,7 +46,7 @@ CommandResult PrintMembersList(dbase::Database& db, const QString& programDir, q
     if (!work.isValid() || !QFile::copy(QStringLiteral(":/templates/RapC1.xlsx"), templateFile)) {
         return failed(QStringLiteral("Nu pot scrie modelul RapC1.xlsx."));
     }
-    documents::TExportXLSModel model(programDir, opener);
+    common::TExportXLSModel model(programDir, opener);
     if (!model.OpenTemplate(templateFile, &error)) {
         return failed(error);
     }

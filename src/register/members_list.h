@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/export_xls_model.h"
+#include "common/export_xls_model.h"
 #include "register/command_result.h"
 
 namespace dbase {
@@ -15,7 +15,7 @@ namespace reg {
 // `opener` (the desktop's application when none is given). On Done,
 // *reportPath is the saved workbook.
 CommandResult PrintMembersList(dbase::Database& db, const QString& programDir, qint64 idid, int year,
-                               const documents::TExportXLSModel::Opener& opener = {},
+                               const common::TExportXLSModel::Opener& opener = {},
                                QString* reportPath = nullptr);
 
 } // namespace reg

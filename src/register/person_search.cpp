@@ -1,8 +1,8 @@
 #include "register/person_search.h"
 
+#include "common/text.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
-#include "shell/text.h"
 
 #include <QFile>
 #include <QHash>
@@ -239,11 +239,11 @@ QStringList DomicileLocalities(const QList<FoundPerson>& all)
 
 QList<FoundPerson> FilterPersons(const QList<FoundPerson>& all, const PersonFilter& filter)
 {
-    const QString memberName = shell::CleanText(filter.memberName);
-    const QString positionName = shell::CleanText(filter.positionName);
-    const QString street = shell::CleanText(filter.street);
-    const QString number = shell::CleanText(filter.number);
-    const QString cnp = shell::CleanText(filter.cnp);
+    const QString memberName = common::CleanText(filter.memberName);
+    const QString positionName = common::CleanText(filter.positionName);
+    const QString street = common::CleanText(filter.street);
+    const QString number = common::CleanText(filter.number);
+    const QString cnp = common::CleanText(filter.cnp);
     const QString domicile = filter.domicile == AnyDomicile() ? QString() : filter.domicile.trimmed();
     std::vector<const FoundPerson*> kept;
     kept.reserve(size_t(all.size()));

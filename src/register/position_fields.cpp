@@ -1,8 +1,8 @@
 #include "register/position_fields.h"
 
+#include "common/text.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
-#include "shell/text.h"
 
 namespace reg {
 
@@ -16,29 +16,28 @@ CommandResult CheckPositionFields(dbase::Database& db, PositionFields* fields, q
                                   qint64 addingTo, const Answers& answers, PositionTarget* target)
 {
     *target = {};
-    fields->rol = shell::CleanText(fields->rol);
+    fields->rol = common::CleanText(fields->rol);
     if (fields->rol.isEmpty()) {
         fields->rol = QStringLiteral("0");
     }
-    fields->cancelled = shell::CleanText(fields->cancelled) == QLatin1String("DA") ? QStringLiteral("DA")
-                                                                                   : QStringLiteral("NU");
-    fields->locality = shell::CleanText(fields->locality);
+    fields->cancelled = common::CleanText(fields->cancelled) == QLatin1String("DA") ? QStringLiteral("DA")
+                                                                                    : QStringLiteral("NU");
+    fields->locality = common::CleanText(fields->locality);
     // Keys of no position: the checks below must not exclude a real one.
     const qint64 excluded = ownIdid != 0 ? ownIdid : -1;
 
     if (fields->locality.isEmpty()) {
         return refuse(
-            CommandStatus::NoLocality,
+            Refusal::NoLocality,
             Notice::message(kTitle, QStringLiteral("Nu ati ales Localitatea!!"), ButtonOK, KindEroare));
     }
     if (fields->volume == 0) {
-        return refuse(CommandStatus::NoVolume,
+        return refuse(Refusal::NoVolume,
                       Notice::message(kTitle, QStringLiteral("Nu ati ales Volumul!!"), ButtonOK, KindEroare));
     }
     if (fields->position < 1) {
-        return refuse(
-            CommandStatus::NoPosition,
-            Notice::balloon(QStringLiteral("PozitiaE"), QStringLiteral("Nu ati scris nicio pozitie!")));
+        return refuse(Refusal::NoPosition, Notice::balloon(QStringLiteral("PozitiaE"),
+                                                           QStringLiteral("Nu ati scris nicio pozitie!")));
     }
 
     if (fields->rol != QLatin1String("0")) {
@@ -52,7 +51,7 @@ CommandResult CheckPositionFields(dbase::Database& db, PositionFields* fields, q
         }
         if (same.next()) {
             return refuse(
-                CommandStatus::RolExists,
+                Refusal::RolExists,
                 Notice::balloon(QStringLiteral("ROLE"),
                                 QStringLiteral("ROLUL %1 exista in %2 la Volumul %3\r pozitia %4 TIP %5!")
                                     .arg(fields->rol, fields->locality, same.value(2).toString(),
@@ -76,7 +75,7 @@ CommandResult CheckPositionFields(dbase::Database& db, PositionFields* fields, q
             if (!volume.lastError().isEmpty()) {
                 return failure(kTitle, volume.lastError());
             }
-            return refuse(CommandStatus::TargetVolumeMissing,
+            return refuse(Refusal::TargetVolumeMissing,
                           Notice::balloon(QStringLiteral("VolumC"),
                                           QStringLiteral("Volumul %1 loc.%2 TIP %3 nu exista!")
                                               .arg(QString::number(fields->volume), fields->locality,

@@ -212,7 +212,7 @@ CommandResult AddPosition(const CommandContext& ctx, qint64 idvol, PositionField
             return failure(title, error);
         }
         return refuse(
-            CommandStatus::NoVolumeSelected,
+            Refusal::NoVolumeSelected,
             Notice::balloon(QStringLiteral("AddVolB"), QStringLiteral("Adaugati mai intai un volum!")));
     }
     // The dialog shows the current volume and keeps it.
@@ -260,7 +260,7 @@ CommandResult ModifyPosition(const CommandContext& ctx, qint64 idid, PositionFie
         if (!error.isEmpty()) {
             return failure(title, error);
         }
-        return refuse(CommandStatus::NoPositionSelected,
+        return refuse(Refusal::NoPositionSelected,
                       Notice::balloon(kGrid, QStringLiteral("Alegeti mai intai o pozitie!")));
     }
     PositionTarget target;
@@ -314,7 +314,7 @@ CommandResult DeletePosition(const CommandContext& ctx, qint64 idid, const Answe
         if (!error.isEmpty()) {
             return failure(title, error);
         }
-        return refuse(CommandStatus::NothingToDelete,
+        return refuse(Refusal::NothingToDelete,
                       Notice::balloon(kGrid, QStringLiteral("Nu aveti ce sterge!")));
     }
     if (!listedPositions(ctx.db, row.idvol, &listed, &error)) {
@@ -336,8 +336,8 @@ CommandResult DeletePosition(const CommandContext& ctx, qint64 idid, const Answe
         return refuse(CommandStatus::Cancelled, {});
     }
     if (!answers.given(Question::RenumberFollowing)) {
-        return ask(Question::RenumberFollowing, title,
-                   QStringLiteral("Dupa stergere, renumerotam pozitiile urmatoare?"), KindConfirmare);
+        return choose(Question::RenumberFollowing, title,
+                      QStringLiteral("Dupa stergere, renumerotam pozitiile urmatoare?"), KindConfirmare);
     }
     const bool renumber = answers.yes(Question::RenumberFollowing);
 

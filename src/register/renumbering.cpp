@@ -42,7 +42,7 @@ CommandResult Renumber(const CommandContext& ctx, const VolumeKey& from, const A
     }
     if (listed.toLongLong() == 0) {
         return refuse(
-            CommandStatus::NothingToRenumber,
+            Refusal::NothingToRenumber,
             Notice::message(kTitle, QStringLiteral("Nu aveti ce renumerota!"), ButtonOK, KindEroare));
     }
 

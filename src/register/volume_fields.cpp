@@ -1,8 +1,8 @@
 #include "register/volume_fields.h"
 
+#include "common/text.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
-#include "shell/text.h"
 
 namespace reg {
 
@@ -30,22 +30,22 @@ bool ReadLocalityCodes(dbase::Database& db, LocalityCodes* codes, QString* error
 CommandResult CheckVolumeFields(dbase::Database& db, VolumeFields* fields, qint64 ownIdvol,
                                 const Answers& answers)
 {
-    fields->locality = shell::CleanText(fields->locality);
-    fields->siruta = shell::CleanText(fields->siruta);
+    fields->locality = common::CleanText(fields->locality);
+    fields->siruta = common::CleanText(fields->siruta);
 
     if (fields->volume < 1) {
         return refuse(
-            CommandStatus::NoVolumeNumber,
+            Refusal::NoVolumeNumber,
             Notice::balloon(QStringLiteral("VolumE"), QStringLiteral("Lipseste numarul volumului!")));
     }
     if (fields->positions < 1) {
         return refuse(
-            CommandStatus::NoPositionCount,
+            Refusal::NoPositionCount,
             Notice::balloon(QStringLiteral("NrFileE"), QStringLiteral("Lipseste numarul de pozitii!")));
     }
     if (fields->firstPosition < 1) {
         return refuse(
-            CommandStatus::NoFirstPosition,
+            Refusal::NoFirstPosition,
             Notice::balloon(QStringLiteral("PozStartE"), QStringLiteral("Lipseste numarul primei pozitii!")));
     }
     if (fields->firstPosition > 1) {
@@ -60,7 +60,7 @@ CommandResult CheckVolumeFields(dbase::Database& db, VolumeFields* fields, qint6
         }
     }
     if (fields->locality.size() < 2) {
-        return refuse(CommandStatus::LocalityIncomplete,
+        return refuse(Refusal::LocalityIncomplete,
                       Notice::balloon(QStringLiteral("LocalitC"),
                                       QStringLiteral("Numele localitatii este incomplet!")));
     }
@@ -77,7 +77,7 @@ CommandResult CheckVolumeFields(dbase::Database& db, VolumeFields* fields, qint6
         return failure(QStringLiteral("Memorare Volum"), same.lastError());
     }
     if (same.value(0).toLongLong() > 0) {
-        return refuse(CommandStatus::VolumeExists,
+        return refuse(Refusal::VolumeExists,
                       Notice::balloon(QStringLiteral("VolumE"), QStringLiteral("Volumul exista deja !!")));
     }
     return {};

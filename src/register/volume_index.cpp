@@ -1,10 +1,10 @@
 #include "register/volume_index.h"
 
+#include "common/export_xls_model.h"
+#include "common/files.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
-#include "documents/export_xls_model.h"
 #include "register/position_list.h"
-#include "shell/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +52,7 @@ public:
         if (QFileInfo::exists(own)) {
             return own;
         }
-        m_path = shell::NewTempFileName(places.tempFolder, QStringLiteral("Opis"), QStringLiteral(".xlsx"));
+        m_path = common::NewTempFileName(places.tempFolder, QStringLiteral("Opis"), QStringLiteral(".xlsx"));
         if (m_path.isEmpty() || !QFile::copy(QStringLiteral(":/templates/") + kTemplate, m_path)) {
             *error = QStringLiteral("Sablonul %1 nu se poate copia in %2").arg(kTemplate, places.tempFolder);
             m_path.clear();
@@ -81,14 +81,14 @@ CommandResult WriteVolumeIndex(dbase::Database& db, const IndexPlaces& places, c
         return failure(kTitle, db.lastError());
     }
     if (listed.toLongLong() == 0) {
-        return refuse(CommandStatus::NothingToExport,
+        return refuse(Refusal::NothingToExport,
                       Notice::balloon(QStringLiteral("SMDBGrid3"), QStringLiteral("Nu aveti ce exporta!")));
     }
 
     QString error;
     TemplateCopy copy;
     const QString templatePath = copy.path(places, &error);
-    documents::TExportXLSModel report(places.programDir, [&open](const QString& path) {
+    common::TExportXLSModel report(places.programDir, [&open](const QString& path) {
         if (open) {
             open(path);
         }

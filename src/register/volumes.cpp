@@ -178,7 +178,7 @@ CommandResult ModifyVolume(const CommandContext& ctx, qint64 idvol, VolumeFields
         if (!error.isEmpty()) {
             return failure(title, error);
         }
-        return refuse(CommandStatus::NothingToModify,
+        return refuse(Refusal::NothingToModify,
                       Notice::balloon(kGrid, QStringLiteral("Nu aveti ce modifica!")));
     }
     CommandResult checked = CheckVolumeFields(ctx.db, &fields, idvol, answers);
@@ -259,7 +259,7 @@ CommandResult DeleteVolume(const CommandContext& ctx, qint64 idvol, const Answer
         if (!error.isEmpty()) {
             return failure(title, error);
         }
-        return refuse(CommandStatus::NothingToDelete,
+        return refuse(Refusal::NothingToDelete,
                       Notice::balloon(kGrid, QStringLiteral("Nu aveti ce sterge!")));
     }
     if (!answers.given(Question::DeleteVolume)) {

@@ -1,6 +1,6 @@
 #include "shell/resources.h"
 
-#include "shell/process_state.h"
+#include "store/process_state.h"
 
 #include <QDir>
 #include <QFile>

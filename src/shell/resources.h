@@ -2,9 +2,13 @@
 
 #include <QString>
 
+namespace store {
+struct ProcessState;
+}
+
 namespace shell {
 
-struct ProcessState;
+using store::ProcessState;
 
 // Writes a resource compiled into the program (":/..." path) to a file.
 // False when the resource is missing or the file cannot be written; the old

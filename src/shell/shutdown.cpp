@@ -1,9 +1,9 @@
 #include "shell/shutdown.h"
 
-#include "shell/files.h"
-#include "shell/process_state.h"
-#include "shell/trace.h"
+#include "common/files.h"
+#include "common/trace.h"
 #include "store/folders.h"
+#include "store/process_state.h"
 #include "transfer/backup.h"
 
 #include <QDir>
@@ -28,7 +28,7 @@ ExitBackupStatus MakeExitBackup(const store::Folders& folders, const QString& ta
                                 const transfer::Progress& progress, QString* error)
 {
     const QString temp =
-        NewTempFileName(folders.machineTemp, QStringLiteral("TmpSv"), QStringLiteral(".sav"));
+        common::NewTempFileName(folders.machineTemp, QStringLiteral("TmpSv"), QStringLiteral(".sav"));
     QFile probe(temp);
     if (temp.isEmpty() || !probe.open(QIODevice::WriteOnly)) {
         return ExitBackupStatus::NoTempFile;
@@ -45,7 +45,7 @@ ExitBackupStatus MakeExitBackup(const store::Folders& folders, const QString& ta
         QFile::remove(temp);
         return ExitBackupStatus::Failed;
     }
-    if (!MoveFileByCopy(temp, target, error)) {
+    if (!common::MoveFileByCopy(temp, target, error)) {
         QFile::remove(temp);
         return ExitBackupStatus::Failed;
     }
@@ -72,18 +72,18 @@ bool RemoveSaveFolder(const store::Folders& folders)
 void CleanUpAtExit(ProcessState& state)
 {
     const store::Folders& f = state.folders;
-    WriteTrace(f.programDir, QStringLiteral("Sterg temporarele."));
+    common::WriteTrace(f.programDir, QStringLiteral("Sterg temporarele."));
     for (const QString& file : std::as_const(state.writtenOut)) {
         QFile::remove(file);
     }
     state.writtenOut.clear();
-    WriteTrace(f.programDir, QStringLiteral("Form21.DelDir(Dir_Win + \\Temp\\TmpZavok)"));
+    common::WriteTrace(f.programDir, QStringLiteral("Form21.DelDir(Dir_Win + \\Temp\\TmpZavok)"));
     // An empty folder would name the current one.
     if (f.machineTemp.isEmpty()) {
         return;
     }
     transfer::DelDir(QDir(f.machineTemp).filePath(QStringLiteral("TmpZavok")));
-    RemoveWorkFolders(f.machineTemp);
+    common::RemoveWorkFolders(f.machineTemp);
 }
 
 } // namespace shell

@@ -7,11 +7,12 @@
 
 namespace store {
 struct Folders;
-}
+struct ProcessState;
+} // namespace store
 
 namespace shell {
 
-struct ProcessState;
+using store::ProcessState;
 
 // "<folder>/DDMMYYYY_<n>.zvk" for the smallest n from 0 whose file does not
 // exist yet.

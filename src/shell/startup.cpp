@@ -1,14 +1,14 @@
 #include "shell/startup.h"
 
+#include "common/trace.h"
 #include "dbase/database.h"
 #include "platform/clock.h"
 #include "platform/desktop_association.h"
-#include "shell/process_state.h"
 #include "shell/resources.h"
 #include "shell/shutdown.h"
-#include "shell/trace.h"
 #include "store/change_log.h"
 #include "store/identifiers.h"
+#include "store/process_state.h"
 #include "store/schema.h"
 #include "store/schema_setup.h"
 #include "store/settings.h"
@@ -108,7 +108,7 @@ Startup::Startup(ProcessState& state, const QString& executablePath)
 
 void Startup::trace(const QString& line) const
 {
-    WriteTrace(m_state.folders.programDir, line);
+    common::WriteTrace(m_state.folders.programDir, line);
 }
 
 void Startup::prepareFolders(const QString& programDir, const QString& windowsDir, const QString& machineTemp)
@@ -123,7 +123,7 @@ void Startup::prepareFolders(const QString& programDir, const QString& windowsDi
     QDir().mkpath(f.dataDir);
     QDir().mkpath(windowsDir);
     QDir().mkpath(machineTemp);
-    ClearTrace(programDir);
+    common::ClearTrace(programDir);
 
     const store::SettingsLocation where = f.settings();
     store::WriteMachineSetting(where, QStringLiteral("CALE"), QDir::toNativeSeparators(programDir));

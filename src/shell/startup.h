@@ -12,9 +12,13 @@ namespace dbase {
 class Database;
 }
 
+namespace store {
+struct ProcessState;
+}
+
 namespace shell {
 
-struct ProcessState;
+using store::ProcessState;
 
 // 1.0138, held with four decimals like every number of the settings.
 inline constexpr qint64 kProgramVersion = 10138;

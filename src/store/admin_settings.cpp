@@ -1,6 +1,6 @@
 #include "store/admin_settings.h"
 
-#include "shell/text.h"
+#include "common/text.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +51,11 @@ const QStringList& CountyNames()
     return counties;
 }
 
+QString CouncilCounty(const SettingsLocation& where)
+{
+    return CountyNames().at(storedIndex(where, QStringLiteral("JUDET"), int(CountyNames().size())));
+}
+
 AdminFields LoadAdminFields(const Folders& folders, const QString& homeDir)
 {
     const SettingsLocation where = folders.settings();
@@ -82,10 +87,10 @@ AdminFields LoadAdminFields(const Folders& folders, const QString& homeDir)
 
 bool StoreAdminFields(const SettingsLocation& where, AdminFields* fields, QString* error)
 {
-    fields->comuna = shell::CleanText(fields->comuna);
-    fields->cfe = shell::CleanText(fields->cfe);
-    fields->primar = shell::CleanText(fields->primar);
-    fields->secretar = shell::CleanText(fields->secretar);
+    fields->comuna = common::CleanText(fields->comuna);
+    fields->cfe = common::CleanText(fields->cfe);
+    fields->primar = common::CleanText(fields->primar);
+    fields->secretar = common::CleanText(fields->secretar);
     return WriteSettingNumber(where, kConst, QStringLiteral("TIPLOC"), qint64(fields->tipLoc) * kScale,
                               error) &&
            WriteSettingNumber(where, kConst, QStringLiteral("JUDET"), qint64(fields->judet) * kScale,

@@ -14,6 +14,9 @@ namespace store {
 const QStringList& LocalityKinds();
 const QStringList& CountyNames();
 
+// The council's county as the settings hold it (CONST.JUDET), by name.
+QString CouncilCounty(const SettingsLocation& where);
+
 // The council's identity and this machine's paths, as the administration
 // dialog shows them.
 struct AdminFields

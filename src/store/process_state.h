@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace shell {
+namespace store {
 
 // What the whole run shares: where it works, who works, and what the login
 // allowed. Owned by the application object; every window reads it from
@@ -29,4 +29,4 @@ struct ProcessState
     bool saveOpen() const { return !folders.openedArchive.isEmpty(); }
 };
 
-} // namespace shell
+} // namespace store

@@ -1,7 +1,7 @@
 #include "store/upgrade.h"
 
+#include "common/trace.h"
 #include "dbase/database.h"
-#include "shell/trace.h"
 #include "store/folders.h"
 #include "store/table_maintenance.h"
 #include "store/upgrade_backup.h"
@@ -84,7 +84,7 @@ public:
     bool run(QString* message);
 
 private:
-    void trace(const QString& line) { shell::WriteTrace(m_folders.programDir, line); }
+    void trace(const QString& line) { common::WriteTrace(m_folders.programDir, line); }
     bool openDatabase(QString* error);
     QList<Step> probeSteps();
     bool runStep(const Step& step, QString* error);

@@ -1,7 +1,7 @@
 #include "transfer/backup.h"
 
+#include "common/files.h"
 #include "dbase/journal.h"
-#include "shell/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,7 +93,7 @@ BackupStatus BuildArchive(const QString& dataDir, const QString& machineTemp, co
     IncarcaFisiere(staging, &files);
     for (const QString& file : files) {
         if (file.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) {
-            shell::DropProductionIndex(file);
+            common::DropProductionIndex(file);
         }
     }
     // The .mdx files are gone now: list again.
@@ -106,7 +106,7 @@ BackupStatus BuildArchive(const QString& dataDir, const QString& machineTemp, co
 RestoreStatus RestoreArchive(const QString& archive, const QString& dataDir, const QString& programDir,
                              const Progress& progress, QString* error)
 {
-    const QString work = shell::NewWorkFolder(QDir(programDir).filePath(QStringLiteral("Temp")));
+    const QString work = common::NewWorkFolder(QDir(programDir).filePath(QStringLiteral("Temp")));
     if (work.isEmpty()) {
         fail(error, QStringLiteral("Nu pot scrie pe harddisk!"));
         return RestoreStatus::NoWorkFolder;

@@ -1,4 +1,4 @@
-#include "shell/checks.h"
+#include "common/checks.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -23,7 +23,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(bool, valid);
-        QCOMPARE(shell::IsValidPhone(text), valid);
+        QCOMPARE(common::IsValidPhone(text), valid);
     }
 
     void isValidEmail_data()
@@ -45,7 +45,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(bool, valid);
-        QCOMPARE(shell::IsValidEmail(text), valid);
+        QCOMPARE(common::IsValidEmail(text), valid);
     }
 
     void isValidFiscalCode_data()
@@ -68,7 +68,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(bool, valid);
-        QCOMPARE(shell::IsValidFiscalCode(text), valid);
+        QCOMPARE(common::IsValidFiscalCode(text), valid);
     }
 };
 

@@ -1,13 +1,13 @@
 #include "../dbase/fixture.h"
+#include "common/export_xls_model.h"
 #include "dbase/query.h"
-#include "documents/export_xls_model.h"
 #include "sheets/xlsx_workbook.h"
 #include "test_registry.h"
 
 #include <QTemporaryDir>
 
+using common::TExportXLSModel;
 using dbase::FieldSpec;
-using documents::TExportXLSModel;
 using sheets::CellRange;
 
 namespace {

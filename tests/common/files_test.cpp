@@ -1,5 +1,5 @@
-#include "shell/files.h"
-#include "shell/trace.h"
+#include "common/files.h"
+#include "common/trace.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -33,7 +33,7 @@ private Q_SLOTS:
     void newTempFileNameTakesFirstFreeName()
     {
         const QString folder = m_dir->filePath(QStringLiteral("TmpZavok"));
-        QCOMPARE(shell::NewTempFileName(m_dir->path(), QStringLiteral("FindTmp"), QStringLiteral(".dbf")),
+        QCOMPARE(common::NewTempFileName(m_dir->path(), QStringLiteral("FindTmp"), QStringLiteral(".dbf")),
                  folder + QStringLiteral("/FindTmp0.dbf"));
         QVERIFY(QFileInfo(folder).isDir());
 
@@ -41,37 +41,37 @@ private Q_SLOTS:
         // deleted (here a folder) is passed over.
         QVERIFY(writeFile(folder + QStringLiteral("/FindTmp0.dbf"), "old"));
         QVERIFY(QDir(folder).mkdir(QStringLiteral("Tmp0.dbf")));
-        QCOMPARE(shell::NewTempFileName(m_dir->path(), QStringLiteral("FindTmp"), QStringLiteral(".dbf")),
+        QCOMPARE(common::NewTempFileName(m_dir->path(), QStringLiteral("FindTmp"), QStringLiteral(".dbf")),
                  folder + QStringLiteral("/FindTmp0.dbf"));
         QVERIFY(!QFile::exists(folder + QStringLiteral("/FindTmp0.dbf")));
-        QCOMPARE(shell::NewTempFileName(m_dir->path(), QStringLiteral("Tmp"), QStringLiteral(".dbf")),
+        QCOMPARE(common::NewTempFileName(m_dir->path(), QStringLiteral("Tmp"), QStringLiteral(".dbf")),
                  folder + QStringLiteral("/Tmp1.dbf"));
 
-        QVERIFY(shell::NewTempFileName(QString(), QStringLiteral("Tmp"), QStringLiteral(".dbf")).isEmpty());
+        QVERIFY(common::NewTempFileName(QString(), QStringLiteral("Tmp"), QStringLiteral(".dbf")).isEmpty());
     }
 
     void workFoldersAreMadeEmptyAndRemoved()
     {
         const QString temp = m_dir->filePath(QStringLiteral("Temp"));
-        const QString first = shell::NewWorkFolder(temp);
+        const QString first = common::NewWorkFolder(temp);
         QCOMPARE(first, temp + QStringLiteral("/PLM0"));
         QVERIFY(writeFile(first + QStringLiteral("/CAP1.DBF"), "data"));
 
         // PLM0 is emptied for reuse; a file in the way of PLM1 is passed over.
-        QCOMPARE(shell::NewWorkFolder(temp), first);
+        QCOMPARE(common::NewWorkFolder(temp), first);
         QVERIFY(QDir(first).isEmpty());
         QVERIFY(QDir(temp).rmdir(QStringLiteral("PLM0")));
         QVERIFY(writeFile(temp + QStringLiteral("/PLM0"), "in the way"));
-        QCOMPARE(shell::NewWorkFolder(temp), temp + QStringLiteral("/PLM1"));
+        QCOMPARE(common::NewWorkFolder(temp), temp + QStringLiteral("/PLM1"));
 
         QVERIFY(QDir(temp).mkpath(QStringLiteral("PLM100/sub")));
         QVERIFY(QDir(temp).mkdir(QStringLiteral("PLM101")));
         QVERIFY(QDir(temp).mkdir(QStringLiteral("Other")));
-        shell::RemoveWorkFolders(temp);
+        common::RemoveWorkFolders(temp);
         QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  (QStringList{QStringLiteral("Other"), QStringLiteral("PLM0"), QStringLiteral("PLM101")}));
 
-        QVERIFY(shell::NewWorkFolder(QString()).isEmpty());
+        QVERIFY(common::NewWorkFolder(QString()).isEmpty());
     }
 
     void moveFileByCopy()
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(source, content));
         QVERIFY(writeFile(target, "old backup"));
         QString error;
-        QVERIFY(shell::MoveFileByCopy(source, target, &error));
+        QVERIFY(common::MoveFileByCopy(source, target, &error));
         QCOMPARE(readFile(target), content);
         QVERIFY(!QFile::exists(source));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("backup.zvk")});
@@ -93,16 +93,16 @@ private Q_SLOTS:
         const QString source = m_dir->filePath(QStringLiteral("a.sav"));
         const QString target = m_dir->filePath(QStringLiteral("b.zvk"));
         QString error;
-        QVERIFY(!shell::MoveFileByCopy(source, target, &error));
+        QVERIFY(!common::MoveFileByCopy(source, target, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!QFile::exists(target));
 
         QVERIFY(writeFile(source, "data"));
-        QVERIFY(!shell::MoveFileByCopy(source, m_dir->filePath(QStringLiteral("missing/b.zvk")), &error));
+        QVERIFY(!common::MoveFileByCopy(source, m_dir->filePath(QStringLiteral("missing/b.zvk")), &error));
         QCOMPARE(readFile(source), QByteArray("data"));
 
         // Moving a file onto itself must not delete it.
-        QVERIFY(shell::MoveFileByCopy(source, source, &error));
+        QVERIFY(common::MoveFileByCopy(source, source, &error));
         QCOMPARE(readFile(source), QByteArray("data"));
     }
 
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(m_dir->filePath(QStringLiteral("Cap2.mdx")), "other index"));
 
         QString error;
-        QVERIFY(shell::DropProductionIndex(table, &error));
+        QVERIFY(common::DropProductionIndex(table, &error));
         header[28] = 0;
         QCOMPARE(readFile(table), header);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
@@ -141,7 +141,7 @@ private Q_SLOTS:
         }
         QVERIFY(writeFile(index, "index"));
         QString error;
-        QVERIFY(!shell::DropProductionIndex(table, &error));
+        QVERIFY(!common::DropProductionIndex(table, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(QFile::exists(table), exists);
         if (exists) {
@@ -154,12 +154,12 @@ private Q_SLOTS:
     {
         const QString log = m_dir->filePath(QStringLiteral("Log.txt"));
         QVERIFY(writeFile(log, "previous run\r\n"));
-        QVERIFY(shell::ClearTrace(m_dir->path()));
+        QVERIFY(common::ClearTrace(m_dir->path()));
         QCOMPARE(readFile(log), QByteArray());
-        QVERIFY(shell::WriteTrace(m_dir->path(), QStringLiteral("Creaza baza.")));
-        QVERIFY(shell::WriteTrace(m_dir->path(), QStringLiteral("Extrage modele.")));
+        QVERIFY(common::WriteTrace(m_dir->path(), QStringLiteral("Creaza baza.")));
+        QVERIFY(common::WriteTrace(m_dir->path(), QStringLiteral("Extrage modele.")));
         QCOMPARE(readFile(log), QByteArray("Creaza baza.\r\nExtrage modele.\r\n"));
-        QVERIFY(!shell::WriteTrace(m_dir->filePath(QStringLiteral("missing")), QStringLiteral("x")));
+        QVERIFY(!common::WriteTrace(m_dir->filePath(QStringLiteral("missing")), QStringLiteral("x")));
     }
 
 private:

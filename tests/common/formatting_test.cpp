@@ -1,4 +1,4 @@
-#include "shell/formatting.h"
+#include "common/formatting.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -23,7 +23,7 @@ private Q_SLOTS:
     {
         QFETCH(qint64, squareMetres);
         QFETCH(QString, expected);
-        QCOMPARE(shell::FormatArea(squareMetres, QStringLiteral("-")), expected);
+        QCOMPARE(common::FormatArea(squareMetres, QStringLiteral("-")), expected);
     }
 
     void formatWeight_data()
@@ -39,7 +39,7 @@ private Q_SLOTS:
     {
         QFETCH(qint64, grams);
         QFETCH(QString, expected);
-        QCOMPARE(shell::FormatWeight(grams, QStringLiteral("-")), expected);
+        QCOMPARE(common::FormatWeight(grams, QStringLiteral("-")), expected);
     }
 
     void numberToWords_data()
@@ -62,7 +62,7 @@ private Q_SLOTS:
     {
         QFETCH(int, n);
         QFETCH(QString, expected);
-        QCOMPARE(shell::NumberToWords(n), expected);
+        QCOMPARE(common::NumberToWords(n), expected);
     }
 
     void blankIfZero_data()
@@ -84,7 +84,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(shell::BlankIfZero(text), expected);
+        QCOMPARE(common::BlankIfZero(text), expected);
     }
 
     void formatScaled_data()
@@ -120,14 +120,14 @@ private Q_SLOTS:
         QFETCH(qint64, value);
         QFETCH(QString, pattern);
         QFETCH(QString, expected);
-        QCOMPARE(shell::FormatScaled(value, pattern), expected);
+        QCOMPARE(common::FormatScaled(value, pattern), expected);
     }
 
     void formatScaledOrDefault()
     {
-        QCOMPARE(shell::FormatScaledOrDefault(0, QStringLiteral("0.00"), QStringLiteral(" ")),
+        QCOMPARE(common::FormatScaledOrDefault(0, QStringLiteral("0.00"), QStringLiteral(" ")),
                  QStringLiteral(" "));
-        QCOMPARE(shell::FormatScaledOrDefault(1234500, QStringLiteral("0.00"), QStringLiteral(" ")),
+        QCOMPARE(common::FormatScaledOrDefault(1234500, QStringLiteral("0.00"), QStringLiteral(" ")),
                  QStringLiteral("123.45"));
     }
 };

@@ -1,5 +1,5 @@
+#include "common/machine.h"
 #include "platform/identity.h"
-#include "shell/machine.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -10,16 +10,16 @@ class IdentityTest : public QObject
 private Q_SLOTS:
     void machineNameIsCutTo15Characters()
     {
-        QCOMPARE(shell::GetMachineName(), platform::hostName().left(15));
-        QVERIFY(shell::GetMachineName().size() <= 15);
+        QCOMPARE(common::GetMachineName(), platform::hostName().left(15));
+        QVERIFY(common::GetMachineName().size() <= 15);
     }
 
     void loginNameIsNeverEmpty()
     {
         const QString login = platform::loginName();
-        QCOMPARE(shell::GetLoginName(), login.isEmpty() ? QStringLiteral("Unknown") : login);
+        QCOMPARE(common::GetLoginName(), login.isEmpty() ? QStringLiteral("Unknown") : login);
     }
 };
 
 ZAVOK_TEST(IdentityTest)
-#include "identity_test.moc"
+#include "machine_test.moc"

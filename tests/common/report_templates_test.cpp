@@ -1,6 +1,6 @@
 #include "../dbase/fixture.h"
+#include "common/export_xls_model.h"
 #include "dbase/query.h"
-#include "documents/export_xls_model.h"
 #include "sheets/xlsx_workbook.h"
 #include "test_registry.h"
 
@@ -46,7 +46,7 @@ private Q_SLOTS:
         QFETCH(QStringList, fields);
         QTemporaryDir home;
         fixture::Folder f;
-        documents::TExportXLSModel model(home.path());
+        common::TExportXLSModel model(home.path());
         QString error;
         QVERIFY2(model.OpenTemplate(templatePath(file), &error), qPrintable(error));
         for (const QString& marker : headerMarkers) {

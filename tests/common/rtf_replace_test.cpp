@@ -1,4 +1,4 @@
-#include "documents/rtf_replace.h"
+#include "common/rtf_replace.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -58,7 +58,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(m_dir.emplace().isValid());
-        m_rtf = documents::TRTFReplace();
+        m_rtf = common::TRTFReplace();
         m_rtf.setRTFSursa(m_dir->filePath(QStringLiteral("Model.rtf")));
         m_rtf.setRTFDest(m_dir->filePath(QStringLiteral("Doc.rtf")));
     }
@@ -311,7 +311,7 @@ private Q_SLOTS:
 
 private:
     std::optional<QTemporaryDir> m_dir;
-    documents::TRTFReplace m_rtf;
+    common::TRTFReplace m_rtf;
 };
 
 ZAVOK_TEST(RtfReplaceTest)

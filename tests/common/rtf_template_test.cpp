@@ -1,4 +1,4 @@
-#include "documents/rtf_template.h"
+#include "common/rtf_template.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -50,8 +50,8 @@ private Q_SLOTS:
     void splitsHeaderAndBody()
     {
         QFETCH(QByteArray, text);
-        documents::RtfTemplate parts;
-        QVERIFY(documents::splitRtfTemplate(text, &parts));
+        common::RtfTemplate parts;
+        QVERIFY(common::splitRtfTemplate(text, &parts));
         QTEST(parts.headerLines.join('|'), "header");
         QTEST(parts.bodyLines.join('|'), "body");
     }
@@ -68,8 +68,8 @@ private Q_SLOTS:
     void refusesTextWithoutParagraph()
     {
         QFETCH(QByteArray, text);
-        documents::RtfTemplate parts;
-        QVERIFY(!documents::splitRtfTemplate(text, &parts));
+        common::RtfTemplate parts;
+        QVERIFY(!common::splitRtfTemplate(text, &parts));
     }
 };
 

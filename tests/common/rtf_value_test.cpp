@@ -1,4 +1,4 @@
-#include "documents/rtf_value.h"
+#include "common/rtf_value.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -37,13 +37,13 @@ private Q_SLOTS:
     void valuesAreSafeText()
     {
         QFETCH(QString, value);
-        QTEST(documents::rtfValue(value), "rtf");
+        QTEST(common::rtfValue(value), "rtf");
     }
 
     void upperCaseKeepsTheCodePage()
     {
         // aăşţz ß -> AĂŞŢZ ß (ß has no single capital)
-        QCOMPARE(documents::upperCase1250("[jude\xfe] a\xe3\xba\xfez \xdf"),
+        QCOMPARE(common::upperCase1250("[jude\xfe] a\xe3\xba\xfez \xdf"),
                  QByteArray("[JUDE\xde] A\xc3\xaa\xdeZ \xdf"));
     }
 };

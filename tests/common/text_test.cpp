@@ -1,5 +1,5 @@
-#include "shell/filters.h"
-#include "shell/text.h"
+#include "common/filters.h"
+#include "common/text.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -23,7 +23,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(shell::CleanText(text), expected);
+        QCOMPARE(common::CleanText(text), expected);
     }
 
     void sentenceCase_data()
@@ -41,7 +41,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(shell::SentenceCase(text), expected);
+        QCOMPARE(common::SentenceCase(text), expected);
     }
 
     void capitalizeWords_data()
@@ -63,7 +63,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(shell::CapitalizeWords(text), expected);
+        QCOMPARE(common::CapitalizeWords(text), expected);
     }
 
     void replaceAll_data()
@@ -107,14 +107,14 @@ private Q_SLOTS:
         QFETCH(QString, what);
         QFETCH(QString, with);
         QFETCH(QString, expected);
-        QCOMPARE(shell::ReplaceAll(text, what, with), expected);
+        QCOMPARE(common::ReplaceAll(text, what, with), expected);
     }
 
     void memoText()
     {
-        QCOMPARE(shell::MemoText(QStringLiteral(" teren\r\nla drum\nmic \r")),
+        QCOMPARE(common::MemoText(QStringLiteral(" teren\r\nla drum\nmic \r")),
                  QStringLiteral("terenla drummic"));
-        QCOMPARE(shell::MemoText(QString()), QString());
+        QCOMPARE(common::MemoText(QString()), QString());
     }
 
     void joinFilterConditions_data()
@@ -134,7 +134,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(shell::JoinFilterConditions(text), expected);
+        QCOMPARE(common::JoinFilterConditions(text), expected);
     }
 };
 

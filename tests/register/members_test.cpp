@@ -1,4 +1,4 @@
-#include "documents/export_xls_model.h"
+#include "common/export_xls_model.h"
 #include "platform/clock.h"
 #include "register/members.h"
 #include "register/members_list.h"

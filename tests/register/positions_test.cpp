@@ -47,7 +47,7 @@ private Q_SLOTS:
         // Adding a position writes no history line.
         QCOMPARE(r.logLines().size(), 1);
         const reg::CommandResult none = reg::AddPosition(r.ctx, 0, position(5));
-        QCOMPARE(none.status, CommandStatus::NoVolumeSelected);
+        QCOMPARE(none.refusal, reg::Refusal::NoVolumeSelected);
         QCOMPARE(none.notice.control, QString("AddVolB"));
         QCOMPARE(none.notice.text, QString("Adaugati mai intai un volum!"));
     }
@@ -101,31 +101,32 @@ private Q_SLOTS:
     void dialogChecks_data()
     {
         QTest::addColumn<reg::PositionFields>("fields");
-        QTest::addColumn<CommandStatus>("status");
+        QTest::addColumn<reg::Refusal>("refusal");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no locality") << position(5, "0", " ") << CommandStatus::NoLocality
+        QTest::newRow("no locality") << position(5, "0", " ") << reg::Refusal::NoLocality
                                      << "Nu ati ales Localitatea!!";
-        QTest::newRow("no volume") << position(5, "0", "SAT", 0) << CommandStatus::NoVolume
+        QTest::newRow("no volume") << position(5, "0", "SAT", 0) << reg::Refusal::NoVolume
                                    << "Nu ati ales Volumul!!";
-        QTest::newRow("no position") << position(0) << CommandStatus::NoPosition
+        QTest::newRow("no position") << position(0) << reg::Refusal::NoPosition
                                      << "Nu ati scris nicio pozitie!";
-        QTest::newRow("rol of another volume") << position(5, "R7") << CommandStatus::RolExists
+        QTest::newRow("rol of another volume") << position(5, "R7") << reg::Refusal::RolExists
                                                << "ROLUL R7 exista in SAT la Volumul 2\r pozitia 3 TIP 1!";
-        QTest::newRow("no such volume") << position(5, "0", "SAT", 8, 2) << CommandStatus::TargetVolumeMissing
+        QTest::newRow("no such volume") << position(5, "0", "SAT", 8, 2) << reg::Refusal::TargetVolumeMissing
                                         << "Volumul 8 loc.SAT TIP 2 nu exista!";
     }
 
     void dialogChecks()
     {
         QFETCH(reg::PositionFields, fields);
-        QFETCH(CommandStatus, status);
+        QFETCH(reg::Refusal, refusal);
         fixture::Register r;
         const qint64 idvol = r.volume("SAT", 1, 1, {1, 2});
         const qint64 other = r.volume("SAT", 1, 2, {3});
         QVERIFY(r.db.exec("UPDATE IDENTIFICARE SET ROL = 'R7' WHERE IDVOL = ?", {other}));
         const QStringList before = r.snapshot();
         const reg::CommandResult refused = reg::ModifyPosition(r.ctx, r.idid(idvol, 2), fields);
-        QCOMPARE(refused.status, status);
+        QCOMPARE(refused.status, CommandStatus::Refused);
+        QCOMPARE(refused.refusal, refusal);
         QTEST(refused.notice.text, "text");
         QCOMPARE(r.snapshot(), before);
     }
@@ -139,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(reg::AddPosition(r.ctx, idvol, position(3, "R7")).status, CommandStatus::Done);
         // Its own ROL does not count against it, and "0" is never checked.
         QCOMPARE(reg::ModifyPosition(r.ctx, r.idid(idvol, 3), position(3, "R7")).status, CommandStatus::Done);
-        QCOMPARE(reg::AddPosition(r.ctx, idvol, position(4, "R7")).status, CommandStatus::RolExists);
+        QCOMPARE(reg::AddPosition(r.ctx, idvol, position(4, "R7")).refusal, reg::Refusal::RolExists);
         QCOMPARE(reg::AddPosition(r.ctx, idvol, position(4, "")).status, CommandStatus::Done);
         QCOMPARE(fixture::rows(r.db, "SELECT ROL FROM IDENTIFICARE WHERE IDVOL = ? AND POZ = 4", {idvol}),
                  QStringList{"0"});

@@ -117,7 +117,7 @@ private Q_SLOTS:
         const reg::CommandResult empty = fixture::answering([&](const reg::Answers& a) {
             return reg::Renumber(r.ctx, {"SAT", 1, 2}, a);
         });
-        QCOMPARE(empty.status, CommandStatus::NothingToRenumber);
+        QCOMPARE(empty.refusal, reg::Refusal::NothingToRenumber);
         QCOMPARE(empty.notice.text, QString("Nu aveti ce renumerota!"));
         QCOMPARE(r.snapshot(), before);
     }

@@ -1,6 +1,6 @@
+#include "common/text.h"
 #include "register/renumbering.h"
 #include "register/volume_index.h"
-#include "shell/text.h"
 #include "test_registry.h"
 #include "volumes_fixture.h"
 
@@ -36,8 +36,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, locality);
         QFETCH(QString, rol);
-        const QString place = shell::CleanText(locality);
-        const QString code = shell::CleanText(rol);
+        const QString place = common::CleanText(locality);
+        const QString code = common::CleanText(rol);
         fixture::Register r;
         const qint64 bystander = r.volume("VECIN", 1, 1, {1, 2});
         const QStringList bystanderRows =
@@ -53,9 +53,9 @@ private Q_SLOTS:
         QCOMPARE(added.status, CommandStatus::Done);
         QCOMPARE(added.show.locality, place);
         QCOMPARE(fixture::rows(r.db, "SELECT LOCALIT, SIRUTA FROM VOLUME WHERE IDVOL = ?", {added.idvol}),
-                 QStringList{place + "|" + shell::CleanText(rol.left(8))});
+                 QStringList{place + "|" + common::CleanText(rol.left(8))});
         QCOMPARE(r.logLines().last(), QString("Adaugare volum 1 tip 1 loc.%1, 10 pozitii.").arg(place));
-        QCOMPARE(reg::AddVolume(r.ctx, volume).status, CommandStatus::VolumeExists);
+        QCOMPARE(reg::AddVolume(r.ctx, volume).refusal, reg::Refusal::VolumeExists);
 
         reg::PositionFields position;
         position.rol = rol;
@@ -66,7 +66,7 @@ private Q_SLOTS:
                  QStringList{code});
         position.position = 3;
         const reg::CommandResult twice = reg::AddPosition(r.ctx, added.idvol, position);
-        QCOMPARE(twice.status, CommandStatus::RolExists);
+        QCOMPARE(twice.refusal, reg::Refusal::RolExists);
         QCOMPARE(twice.notice.text,
                  QString("ROLUL %1 exista in %2 la Volumul 1\r pozitia 2 TIP 1!").arg(code, place));
 

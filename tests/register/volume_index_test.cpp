@@ -105,7 +105,7 @@ private Q_SLOTS:
         const reg::CommandResult refused =
             reg::WriteVolumeIndex(r.db, {program.path(), r.dir.path(), program.path()}, {"SAT", 1, 1},
                                   reg::IndexOrder::ByName, [&](const QString&) { opened = true; });
-        QCOMPARE(refused.status, CommandStatus::NothingToExport);
+        QCOMPARE(refused.refusal, reg::Refusal::NothingToExport);
         QCOMPARE(refused.notice.text, QString("Nu aveti ce exporta!"));
         QVERIFY(!opened);
     }

@@ -75,23 +75,23 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("volume");
         QTest::addColumn<qint64>("size");
         QTest::addColumn<qint64>("first");
-        QTest::addColumn<CommandStatus>("status");
+        QTest::addColumn<reg::Refusal>("refusal");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("text");
         QTest::newRow("no volume") << "SAT" << qint64(0) << qint64(0) << qint64(0)
-                                   << CommandStatus::NoVolumeNumber << "VolumE"
+                                   << reg::Refusal::NoVolumeNumber << "VolumE"
                                    << "Lipseste numarul volumului!";
         QTest::newRow("no size") << "SAT" << qint64(2) << qint64(0) << qint64(0)
-                                 << CommandStatus::NoPositionCount << "NrFileE"
+                                 << reg::Refusal::NoPositionCount << "NrFileE"
                                  << "Lipseste numarul de pozitii!";
         QTest::newRow("no first") << "SAT" << qint64(2) << qint64(5) << qint64(-1)
-                                  << CommandStatus::NoFirstPosition << "PozStartE"
+                                  << reg::Refusal::NoFirstPosition << "PozStartE"
                                   << "Lipseste numarul primei pozitii!";
         QTest::newRow("short locality") << "  X  " << qint64(2) << qint64(5) << qint64(1)
-                                        << CommandStatus::LocalityIncomplete << "LocalitC"
+                                        << reg::Refusal::LocalityIncomplete << "LocalitC"
                                         << "Numele localitatii este incomplet!";
         QTest::newRow("duplicate") << "SAT" << qint64(1) << qint64(5) << qint64(1)
-                                   << CommandStatus::VolumeExists << "VolumE"
+                                   << reg::Refusal::VolumeExists << "VolumE"
                                    << "Volumul exista deja !!";
     }
 
@@ -101,12 +101,13 @@ private Q_SLOTS:
         QFETCH(qint64, volume);
         QFETCH(qint64, size);
         QFETCH(qint64, first);
-        QFETCH(CommandStatus, status);
+        QFETCH(reg::Refusal, refusal);
         fixture::Register r;
         QVERIFY(r.volume("SAT", 1, 1, {1}));
         const QStringList before = r.snapshot();
         const reg::CommandResult refused = reg::AddVolume(r.ctx, fields(locality, volume, size, first));
-        QCOMPARE(refused.status, status);
+        QCOMPARE(refused.status, CommandStatus::Refused);
+        QCOMPARE(refused.refusal, refusal);
         QCOMPARE(refused.notice.type, reg::Notice::Balloon);
         QTEST(refused.notice.control, "control");
         QTEST(refused.notice.text, "text");
@@ -165,9 +166,9 @@ private Q_SLOTS:
         QCOMPARE(reg::ModifyVolume(r.ctx, one, same).status, CommandStatus::Done);
         QCOMPARE(fixture::rows(r.db, "SELECT NRFILE, SIRUTA FROM VOLUME WHERE IDVOL = ?", {one}),
                  QStringList{"40|12345"});
-        QCOMPARE(reg::ModifyVolume(r.ctx, one, fields("SAT", 2)).status, CommandStatus::VolumeExists);
+        QCOMPARE(reg::ModifyVolume(r.ctx, one, fields("SAT", 2)).refusal, reg::Refusal::VolumeExists);
         const reg::CommandResult nothing = reg::ModifyVolume(r.ctx, 0, same);
-        QCOMPARE(nothing.status, CommandStatus::NothingToModify);
+        QCOMPARE(nothing.refusal, reg::Refusal::NothingToModify);
         QCOMPARE(nothing.notice.text, QString("Nu aveti ce modifica!"));
     }
 
@@ -249,7 +250,7 @@ private Q_SLOTS:
                                {kept}),
                  keptRows);
         QCOMPARE(r.logLines().last(), QString("Stergere Volumul 2 loc.SAT"));
-        QCOMPARE(reg::DeleteVolume(r.ctx, 0).status, CommandStatus::NothingToDelete);
+        QCOMPARE(reg::DeleteVolume(r.ctx, 0).refusal, reg::Refusal::NothingToDelete);
     }
 
     void failureInTheDeleteCascadeChangesNothing()

@@ -1,8 +1,8 @@
 #include "dbase/database.h"
 #include "platform/clock.h"
-#include "shell/process_state.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
+#include "store/process_state.h"
 #include "store/settings.h"
 #include "test_registry.h"
 
@@ -292,7 +292,7 @@ private:
     QString home() const { return m_dir->filePath("home"); }
 
     std::optional<QTemporaryDir> m_dir;
-    shell::ProcessState m_state;
+    store::ProcessState m_state;
     std::optional<shell::Startup> m_startup;
 };
 

@@ -45,6 +45,31 @@ private Q_SLOTS:
         QCOMPARE(store::LocalityKinds(), QStringList({"COMUNA", "ORASUL", "MUNICIPIUL"}));
     }
 
+    void councilCountyIsTheStoredOne_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("county");
+        QTest::newRow("none stored") << QString() << "ALBA";
+        QTest::newRow("Braila") << "8"
+                                << "BRAILA";
+        QTest::newRow("the last") << "47"
+                                  << "SECTOR 6";
+        QTest::newRow("past the list") << "48"
+                                       << "ALBA";
+        QTest::newRow("negative") << "-1"
+                                  << "ALBA";
+    }
+
+    void councilCountyIsTheStoredOne()
+    {
+        QFETCH(QString, stored);
+        const store::SettingsLocation where = m_folders.settings();
+        if (!stored.isEmpty()) {
+            QVERIFY(store::WriteSetting(where, "CONST", "JUDET", stored));
+        }
+        QTEST(store::CouncilCounty(where), "county");
+    }
+
     void missingSettingsGiveDefaults()
     {
         const store::AdminFields f = store::LoadAdminFields(m_folders, m_root.filePath("home"));

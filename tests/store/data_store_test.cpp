@@ -1,7 +1,7 @@
 #include "../dbase/fixture.h"
+#include "common/distinct_values.h"
 #include "dbase/table_files.h"
 #include "platform/clock.h"
-#include "shell/distinct_values.h"
 #include "store/change_log.h"
 #include "store/folders.h"
 #include "store/identifiers.h"
@@ -229,8 +229,8 @@ private Q_SLOTS:
         QVERIFY(f.db.createTable("Volume", store::tableLayout("VOLUME")));
         QVERIFY(f.db.exec("INSERT INTO VOLUME (IDVOL, LOCALIT, TIPRA) VALUES (1, 'Vale', 1), (2, 'Deal', 1), "
                           "(3, 'Vale', 2), (4, NULL, 1), (5, '  ', 1), (6, 'Cot', 3)"));
-        QCOMPARE(shell::DistinctValues(f.db, "VOLUME", "LOCALIT"), QStringList({"Cot", "Deal", "Vale"}));
-        QCOMPARE(shell::DistinctValues(f.db, "VOLUME", "LOCALIT", "TIPRA = ?", {1}),
+        QCOMPARE(common::DistinctValues(f.db, "VOLUME", "LOCALIT"), QStringList({"Cot", "Deal", "Vale"}));
+        QCOMPARE(common::DistinctValues(f.db, "VOLUME", "LOCALIT", "TIPRA = ?", {1}),
                  QStringList({"Deal", "Vale"}));
     }
 };

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace shell::ui {
+namespace common::ui {
 
 // Runs a handler once, and once more for any number of calls that arrived
 // while it ran: long steps let pending events through, and an event of the
@@ -30,4 +30,4 @@ private:
     bool m_again = false;
 };
 
-} // namespace shell::ui
+} // namespace common::ui

@@ -1,47 +1,39 @@
-#include "register/ui/command_dialog.h"
+#include "common/ui/command_dialog.h"
 
-#include "register/ui/notices.h"
-#include "shell/ui/field_input.h"
+#include "common/ui/field_input.h"
 
 #include <QKeyEvent>
 
-namespace reg::ui {
+namespace common::ui {
 
-CommandDialog::CommandDialog(shell::ui::Feedback& feedback, QWidget* parent)
-    : QDialog(parent), m_feedback(feedback)
-{
-}
+CommandDialog::CommandDialog(Feedback& feedback, QWidget* parent) : QDialog(parent), m_feedback(feedback) {}
 
-CommandResult CommandDialog::runModal(const Command& command)
+void CommandDialog::runTurns(const std::function<bool()>& attempt)
 {
-    m_result = {};
-    m_result.status = CommandStatus::Cancelled;
-    m_command = &command;
+    m_attempt = &attempt;
     exec();
-    m_command = nullptr;
-    return m_result;
+    m_attempt = nullptr;
 }
 
 void CommandDialog::Memoreaza()
 {
     // A second press while the command runs is ignored.
-    if (m_running || !m_command) {
+    if (m_running || !m_attempt) {
         return;
     }
     m_running = true;
-    const CommandResult result = RunCommand(m_feedback, this, *m_command);
+    const bool done = (*m_attempt)();
     m_running = false;
-    if (result.done()) {
-        m_result = result;
+    if (done) {
         accept();
     }
 }
 
 void CommandDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (!shell::ui::HandleEnter(this, event)) {
+    if (!HandleEnter(this, event)) {
         QDialog::keyPressEvent(event);
     }
 }
 
-} // namespace reg::ui
+} // namespace common::ui

@@ -1,42 +1,56 @@
 #pragma once
 
-#include "register/command.h"
+#include "common/ui/run_command.h"
 
 #include <QDialog>
 #include <functional>
+#include <type_traits>
 
-namespace shell::ui {
+namespace common::ui {
+
 class Feedback;
-}
 
-namespace reg::ui {
-
-// A dialog whose "&Memoreaza" runs a register command: its questions are
-// asked, a refusal keeps the dialog open with its message, and the dialog
-// closes once the command is done. Enter moves from field to field.
+// A dialog whose "&Memoreaza" runs a command: its questions are asked, a
+// refusal keeps the dialog open with its message, and the dialog closes
+// once the command is done. Enter moves from field to field.
 class CommandDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // Runs the command with the answers given so far.
-    using Command = std::function<CommandResult(const Answers& answers)>;
-
-    explicit CommandDialog(shell::ui::Feedback& feedback, QWidget* parent = nullptr);
+    explicit CommandDialog(Feedback& feedback, QWidget* parent = nullptr);
 
     // Runs "&Memoreaza" (also the button's handler).
     void Memoreaza();
 
 protected:
-    // Shows the dialog modally with `command` behind "&Memoreaza"; the
-    // result of the command that closed it, or Cancelled.
-    CommandResult runModal(const Command& command);
+    // Shows the dialog modally with `command` (as RunCommand takes it)
+    // behind "&Memoreaza"; the result of the command that closed it, or
+    // Cancelled.
+    template <typename Command> auto runModal(Command&& command)
+    {
+        using Result = std::remove_cvref_t<std::invoke_result_t<Command&, const Answers&>>;
+        Result closing;
+        closing.status = CommandStatus::Cancelled;
+        runTurns([&] {
+            Result result = RunCommand(m_feedback, this, command);
+            if (!result.done()) {
+                return false;
+            }
+            closing = result;
+            return true;
+        });
+        return closing;
+    }
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    shell::ui::Feedback& m_feedback;
-    const Command* m_command = nullptr;
-    CommandResult m_result;
+    // Shows the dialog modally; "&Memoreaza" runs `attempt`, and the dialog
+    // closes once it returns true.
+    void runTurns(const std::function<bool()>& attempt);
+
+    Feedback& m_feedback;
+    const std::function<bool()>* m_attempt = nullptr;
     bool m_running = false;
 };
 
-} // namespace reg::ui
+} // namespace common::ui

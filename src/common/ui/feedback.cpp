@@ -1,12 +1,12 @@
-#include "shell/ui/feedback.h"
+#include "common/ui/feedback.h"
 
-#include "shell/ui/message_window.h"
+#include "common/ui/message_window.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QToolTip>
 
-namespace shell::ui {
+namespace common::ui {
 
 namespace {
 constexpr int BalloonMs = 5000;
@@ -130,4 +130,4 @@ void Feedback::queueAnswers(const QList<int>& answers)
     m_answers += answers;
 }
 
-} // namespace shell::ui
+} // namespace common::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/message.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -9,33 +11,10 @@
 class QLabel;
 class QProgressBar;
 
-namespace shell::ui {
+namespace common::ui {
 
 class TErori;
 class TContor;
-
-// Buttons of a message (a mask) and what each returns.
-enum MessageButtons
-{
-    ButtonDa = 1,
-    ButtonNu = 2,
-    ButtonOK = 4,
-    ButtonRenunt = 8
-};
-enum MessageKind
-{
-    KindAtentie = 0,
-    KindEroare = 1,
-    KindInformatie = 2,
-    KindConfirmare = 3
-};
-enum MessageResult
-{
-    ResultOK = 1,
-    ResultRenunt = 2,
-    ResultDa = 6,
-    ResultNu = 7
-};
 
 // What the user was shown: a message or a balloon.
 struct ShownMessage
@@ -101,4 +80,4 @@ private:
     bool m_scripted = false;
 };
 
-} // namespace shell::ui
+} // namespace common::ui

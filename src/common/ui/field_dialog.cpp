@@ -1,12 +1,12 @@
-#include "register/ui/field_dialog.h"
+#include "common/ui/field_dialog.h"
 
-#include "shell/ui/field_input.h"
+#include "common/ui/field_input.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QKeyEvent>
 
-namespace reg::ui {
+namespace common::ui {
 
 void FieldDialog::setSaveOnEnter(QWidget* field, QAbstractButton* save)
 {
@@ -16,9 +16,9 @@ void FieldDialog::setSaveOnEnter(QWidget* field, QAbstractButton* save)
 
 void FieldDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (!shell::ui::HandleEnter(this, event, m_saveField, m_save)) {
+    if (!HandleEnter(this, event, m_saveField, m_save)) {
         QDialog::keyPressEvent(event);
     }
 }
 
-} // namespace reg::ui
+} // namespace common::ui

@@ -5,7 +5,7 @@
 
 class QAbstractButton;
 
-namespace reg::ui {
+namespace common::ui {
 
 // A data-entry dialog: Enter moves to the next field, presses a focused
 // button, and on the last field of the form acts as the save button; Esc
@@ -26,4 +26,4 @@ private:
     QPointer<QAbstractButton> m_save;
 };
 
-} // namespace reg::ui
+} // namespace common::ui

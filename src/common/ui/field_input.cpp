@@ -1,4 +1,4 @@
-#include "shell/ui/field_input.h"
+#include "common/ui/field_input.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-namespace shell::ui {
+namespace common::ui {
 
 namespace {
 
@@ -69,4 +69,4 @@ bool HandleEnter(QDialog* dialog, QKeyEvent* event, QWidget* acceptField, QWidge
     return true;
 }
 
-} // namespace shell::ui
+} // namespace common::ui

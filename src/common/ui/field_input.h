@@ -6,7 +6,7 @@ class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
-namespace shell::ui {
+namespace common::ui {
 
 // Input rules shared by the program's dialogs.
 
@@ -23,4 +23,4 @@ void MakeWholeNumber(QLineEdit* edit, int digits);
 bool HandleEnter(QDialog* dialog, QKeyEvent* event, QWidget* acceptField = nullptr,
                  QWidget* acceptButton = nullptr);
 
-} // namespace shell::ui
+} // namespace common::ui

@@ -1,6 +1,6 @@
-#include "shell/ui/message_window.h"
+#include "common/ui/message_window.h"
 
-#include "shell/ui/feedback.h"
+#include "common/ui/feedback.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -13,7 +13,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace shell::ui {
+namespace common::ui {
 
 namespace {
 
@@ -183,4 +183,4 @@ int TContor::maximum() const
     return m_bar->maximum();
 }
 
-} // namespace shell::ui
+} // namespace common::ui

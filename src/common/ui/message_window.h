@@ -6,7 +6,7 @@ class QLabel;
 class QHBoxLayout;
 class QProgressBar;
 
-namespace shell::ui {
+namespace common::ui {
 
 // The message window: a coloured band with the title, the text, and a band
 // with up to four buttons ("&Da", "&Nu", "&OK", "&Renunt").
@@ -48,4 +48,4 @@ private:
     QProgressBar* m_bar = nullptr;
 };
 
-} // namespace shell::ui
+} // namespace common::ui

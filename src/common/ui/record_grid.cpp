@@ -1,9 +1,9 @@
-#include "shell/ui/record_grid.h"
+#include "common/ui/record_grid.h"
 
 #include <QHeaderView>
 #include <QTableView>
 
-namespace shell::ui {
+namespace common::ui {
 
 QTableView* NewRecordGrid(QWidget* parent, const QString& objectName, QAbstractItemModel* model)
 {
@@ -20,4 +20,4 @@ QTableView* NewRecordGrid(QWidget* parent, const QString& objectName, QAbstractI
     return grid;
 }
 
-} // namespace shell::ui
+} // namespace common::ui

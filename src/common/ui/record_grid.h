@@ -5,10 +5,10 @@ class QString;
 class QTableView;
 class QWidget;
 
-namespace shell::ui {
+namespace common::ui {
 
 // A read-only grid of records: whole rows selected one at a time, alternate
 // row colours, no row numbers, rows one line high.
 QTableView* NewRecordGrid(QWidget* parent, const QString& objectName, QAbstractItemModel* model);
 
-} // namespace shell::ui
+} // namespace common::ui

@@ -1,19 +1,12 @@
-#include "register/ui/notices.h"
+#include "common/ui/run_command.h"
 
-#include "shell/ui/feedback.h"
+#include "common/ui/feedback.h"
 
 #include <QWidget>
 
-namespace reg::ui {
+namespace common::ui {
 
 namespace {
-
-// The notices name buttons and kinds as the message window numbers them.
-static_assert(int(ButtonDa) == shell::ui::ButtonDa && int(ButtonNu) == shell::ui::ButtonNu &&
-              int(ButtonOK) == shell::ui::ButtonOK);
-static_assert(int(KindAtentie) == shell::ui::KindAtentie && int(KindEroare) == shell::ui::KindEroare &&
-              int(KindInformatie) == shell::ui::KindInformatie &&
-              int(KindConfirmare) == shell::ui::KindConfirmare);
 
 QWidget* control(QWidget* within, const QString& name)
 {
@@ -27,7 +20,7 @@ QWidget* control(QWidget* within, const QString& name)
 
 } // namespace
 
-int ShowNotice(shell::ui::Feedback& feedback, const Notice& notice, QWidget* within)
+int ShowNotice(Feedback& feedback, const Notice& notice, QWidget* within)
 {
     switch (notice.type) {
     case Notice::Balloon:
@@ -41,28 +34,24 @@ int ShowNotice(shell::ui::Feedback& feedback, const Notice& notice, QWidget* wit
     return 0;
 }
 
-CommandResult RunCommand(shell::ui::Feedback& feedback, QWidget* within,
-                         const std::function<CommandResult(const Answers&)>& command)
+bool SettleTurn(Feedback& feedback, QWidget* within, CommandResult& result, Answers& answers)
 {
-    Answers answers;
-    for (;;) {
-        CommandResult result = command(answers);
-        if (!result.isQuestion()) {
-            if (!result.done()) {
-                ShowNotice(feedback, result.notice, within);
-            }
-            return result;
+    if (!result.isQuestion()) {
+        if (!result.done()) {
+            ShowNotice(feedback, result.notice, within);
         }
-        const bool yes = ShowNotice(feedback, result.notice, within) == shell::ui::ResultDa;
-        answers.give(result.question, yes);
-        // Either answer to "renumber the following positions?" deletes.
-        if (!yes && result.question != Question::RenumberFollowing) {
-            result.status = CommandStatus::Cancelled;
-            result.question = Question::None;
-            result.notice = {};
-            return result;
-        }
+        return true;
     }
+    const bool yes = ShowNotice(feedback, result.notice, within) == ResultDa;
+    answers.give(result.question, yes);
+    if (yes || result.eitherAnswer) {
+        return false;
+    }
+    result.status = CommandStatus::Cancelled;
+    result.question = {};
+    result.eitherAnswer = false;
+    result.notice = {};
+    return true;
 }
 
-} // namespace reg::ui
+} // namespace common::ui

@@ -1,11 +1,13 @@
 #include "register/ui/entity_identification_dialog.h"
 
+#include "common/text.h"
+#include "common/ui/feedback.h"
+#include "common/ui/form_kit.h"
+#include "common/ui/run_command.h"
 #include "register/ui/cnp_edit.h"
-#include "register/ui/notices.h"
 #include "register/ui/register_host.h"
-#include "shell/text.h"
-#include "shell/ui/feedback.h"
-#include "store/ui/admin_dialog.h"
+#include "store/admin_settings.h"
+#include "store/process_state.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -17,19 +19,21 @@
 
 namespace reg::ui {
 
-TModiIdentif2::TModiIdentif2(RegisterServices& services, const store::ui::TForm4& admin, QWidget* parent)
-    : FieldDialog(parent), m_services(services), m_admin(admin),
+using namespace common::ui;
+
+TModiIdentif2::TModiIdentif2(RegisterServices& services, QWidget* parent)
+    : FieldDialog(parent), m_services(services),
       m_representative(this, QStringLiteral("R"), QStringLiteral("DecedatR"))
 {
     setWindowTitle(QStringLiteral("Date de identificare"));
-    build(admin.counties());
+    build();
 }
 
-void TModiIdentif2::build(const QStringList& counties)
+void TModiIdentif2::build()
 {
     m_nume3 = NewTextEdit(this, QStringLiteral("Nume3"), 68);
     m_jud3 = NewSuggestionCombo(this, QStringLiteral("Jud3"), 24);
-    m_jud3->addItems(counties);
+    m_jud3->addItems(store::CountyNames());
     m_jud3->setMaxVisibleItems(20);
     m_loc3 = NewSuggestionCombo(this, QStringLiteral("Loc3"), 40);
     m_siruta3 = NewDigitsEdit(this, QStringLiteral("Siruta3"), 8);
@@ -55,7 +59,7 @@ void TModiIdentif2::build(const QStringList& counties)
     m_nume4 = NewTextEdit(this, QStringLiteral("Nume4"), 68);
     m_loc4 = NewTextEdit(this, QStringLiteral("Loc4"), 40);
     m_jud4 = NewSuggestionCombo(this, QStringLiteral("Jud4"), 24);
-    m_jud4->addItems(counties);
+    m_jud4->addItems(store::CountyNames());
     m_jud4->setMaxVisibleItems(20);
     m_strada4 = NewTextEdit(this, QStringLiteral("Strada4"), 32, false);
     m_nr4 = NewTextEdit(this, QStringLiteral("Nr4"), 32);
@@ -209,7 +213,7 @@ void TModiIdentif2::build(const QStringList& counties)
     // The unit's locality is kept cleaned; done when the clerk leaves it, so
     // that a blank between two words can still be typed.
     connect(m_loc3->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        const QString cleaned = shell::CleanText(m_loc3->currentText());
+        const QString cleaned = common::CleanText(m_loc3->currentText());
         if (cleaned != m_loc3->currentText()) {
             m_loc3->setEditText(cleaned);
         }
@@ -243,7 +247,8 @@ bool TModiIdentif2::prepare(qint64 idid, int type)
     m_loading = false;
     QString error;
     EntityIdentification data;
-    if (!LoadEntityIdentification(m_services.db, idid, m_services.year(), m_admin.county(), &data, &error)) {
+    if (!LoadEntityIdentification(m_services.db, idid, m_services.year(),
+                                  store::CouncilCounty(m_services.state.settings()), &data, &error)) {
         ReportUnreadable(m_services.feedback, error);
         return false;
     }

@@ -1,18 +1,14 @@
 #pragma once
 
+#include "common/ui/coalescing.h"
+#include "common/ui/field_dialog.h"
 #include "register/identification.h"
-#include "register/ui/field_dialog.h"
 #include "register/ui/identification_fields.h"
-#include "shell/ui/coalescing.h"
 
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-
-namespace store::ui {
-class TForm4;
-}
 
 namespace reg::ui {
 
@@ -22,13 +18,13 @@ struct RegisterServices;
 // unit and its seat, its legal representative (row 1 of Cap1 for the
 // reference year) and, for type 4, the subunit. Created once; each run loads
 // afresh.
-class TModiIdentif2 : public FieldDialog
+class TModiIdentif2 : public common::ui::FieldDialog
 {
     Q_OBJECT
 public:
-    // The county list is copied from the administration dialog, and each run
-    // gives the council's county to the unit (type 3) or subunit (type 4).
-    TModiIdentif2(RegisterServices& services, const store::ui::TForm4& admin, QWidget* parent = nullptr);
+    // Each run gives the council's county, as the settings hold it, to the
+    // unit (type 3) or subunit (type 4).
+    explicit TModiIdentif2(RegisterServices& services, QWidget* parent = nullptr);
 
     // Fills the suggestion lists, loads the position and shows the dialog
     // modally; true once the clerk saved. A type other than 3 or 4 returns
@@ -42,7 +38,7 @@ public Q_SLOTS:
     void Memoreaza();
 
 private:
-    void build(const QStringList& counties);
+    void build();
     bool prepare(qint64 idid, int type);
     void showData(const EntityIdentification& data);
     EntityIdentification readData() const;
@@ -50,13 +46,12 @@ private:
     void lookupRepresentativeSiruta();
 
     RegisterServices& m_services;
-    const store::ui::TForm4& m_admin;
     qint64 m_idid = 0;
     int m_type = 0;
     // Set while the fields are filled from the data, so that no lookup runs.
     bool m_loading = false;
-    shell::ui::Coalescing m_unitLookup;
-    shell::ui::Coalescing m_representativeLookup;
+    common::ui::Coalescing m_unitLookup;
+    common::ui::Coalescing m_representativeLookup;
 
     QLineEdit* m_nume3 = nullptr;
     QComboBox* m_jud3 = nullptr;

@@ -1,10 +1,11 @@
 #include "register/ui/identification_dialog.h"
 
+#include "common/ui/feedback.h"
+#include "common/ui/form_kit.h"
+#include "common/ui/run_command.h"
 #include "register/ui/cnp_edit.h"
-#include "register/ui/notices.h"
 #include "register/ui/register_host.h"
-#include "shell/ui/feedback.h"
-#include "store/ui/admin_dialog.h"
+#include "store/admin_settings.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,14 +17,16 @@
 
 namespace reg::ui {
 
-TModiIdentif::TModiIdentif(RegisterServices& services, const store::ui::TForm4& admin, QWidget* parent)
+using namespace common::ui;
+
+TModiIdentif::TModiIdentif(RegisterServices& services, QWidget* parent)
     : FieldDialog(parent), m_services(services), m_head(this, QStringLiteral("1"), QStringLiteral("Decedat"))
 {
     setWindowTitle(QStringLiteral("Date de identificare"));
-    build(admin.counties());
+    build();
 }
 
-void TModiIdentif::build(const QStringList& counties)
+void TModiIdentif::build()
 {
     m_strada1 = NewSuggestionCombo(this, QStringLiteral("Strada1"), 32, false);
     m_nr1 = NewTextEdit(this, QStringLiteral("Nr1"), 32);
@@ -40,7 +43,7 @@ void TModiIdentif::build(const QStringList& counties)
     bold.setBold(true);
     m_nume2->setFont(bold);
     m_jud2 = NewSuggestionCombo(this, QStringLiteral("Jud2"), 24);
-    m_jud2->addItems(counties);
+    m_jud2->addItems(store::CountyNames());
     m_jud2->setMaxVisibleItems(20);
     m_loc2 = NewSuggestionCombo(this, QStringLiteral("Loc2"), 40);
     m_strada2 = NewSuggestionCombo(this, QStringLiteral("Strada2"), 32, false);

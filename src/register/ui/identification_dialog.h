@@ -1,19 +1,15 @@
 #pragma once
 
+#include "common/ui/coalescing.h"
+#include "common/ui/field_dialog.h"
 #include "register/identification.h"
-#include "register/ui/field_dialog.h"
 #include "register/ui/identification_fields.h"
-#include "shell/ui/coalescing.h"
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace store::ui {
-class TForm4;
-}
 
 namespace reg::ui {
 
@@ -23,12 +19,11 @@ struct RegisterServices;
 // of household, the address in the register's locality and the permanent
 // domicile, written into the position's identification row and into row 1
 // of Cap1 for the reference year. Created once; each run loads afresh.
-class TModiIdentif : public FieldDialog
+class TModiIdentif : public common::ui::FieldDialog
 {
     Q_OBJECT
 public:
-    // The county list is copied from the administration dialog.
-    TModiIdentif(RegisterServices& services, const store::ui::TForm4& admin, QWidget* parent = nullptr);
+    explicit TModiIdentif(RegisterServices& services, QWidget* parent = nullptr);
 
     // Fills the suggestion lists, loads the position and shows the dialog
     // modally; true once the clerk saved. A type other than 1 or 2 returns
@@ -40,7 +35,7 @@ public Q_SLOTS:
     void Memoreaza();
 
 private:
-    void build(const QStringList& counties);
+    void build();
     bool prepare(qint64 idid, int type);
     void showData(const PersonIdentification& data);
     PersonIdentification readData() const;
@@ -51,7 +46,7 @@ private:
     int m_type = 0;
     // Set while the fields are filled from the data, so that no lookup runs.
     bool m_loading = false;
-    shell::ui::Coalescing m_lookup;
+    common::ui::Coalescing m_lookup;
 
     PersonFields m_head;
     QComboBox* m_strada1 = nullptr;

@@ -12,7 +12,7 @@
 namespace dbase {
 class Database;
 }
-namespace shell::ui {
+namespace common::ui {
 class Feedback;
 }
 
@@ -28,50 +28,14 @@ namespace reg::ui {
 
 class TCNPEdit;
 
-// The controls of the identification dialogs. Each is named after its
-// field ("Nume1", "Strada1"), so that a balloon finds the control it points
-// at.
+// The controls of the identification dialogs, built with the common form
+// kit (common/ui/form_kit.h).
 
-// A line of text of at most `maxLength` characters, in capitals when
-// `upperCase`.
-QLineEdit* NewTextEdit(QWidget* parent, const QString& name, int maxLength, bool upperCase = true);
-// Digits only (SIRUTA codes).
-QLineEdit* NewDigitsEdit(QWidget* parent, const QString& name, int maxLength);
-// An editable text with a drop-down list of the values already used.
-QComboBox* NewSuggestionCombo(QWidget* parent, const QString& name, int maxLength, bool upperCase = true);
-// A drop-down list of fixed choices ("M"/"F", "NU"/"DA").
-QComboBox* NewChoiceCombo(QWidget* parent, const QString& name, const QStringList& items);
-// Replaces the list of a suggestion combo and empties its text.
-void SetSuggestions(QComboBox* combo, const QStringList& values);
 // Fills each suggestion combo with the values already used in its column
 // (the combo's object name) for positions of the register type.
 void FillSuggestions(dbase::Database& db, int type, std::initializer_list<QComboBox*> combos);
 // Tells the clerk that the position's identification data cannot be read.
-void ReportUnreadable(shell::ui::Feedback& feedback, const QString& error);
-// Selects the choice with this text; the first one when there is none.
-void SelectChoice(QComboBox* combo, const QString& text);
-
-// One line of a form: each control after its label (none for an empty
-// label); `stretch` shares the room left among the wide controls.
-struct Labeled
-{
-    QString label;
-    QWidget* field = nullptr;
-    int stretch = 0;
-};
-QHBoxLayout* FieldLine(QWidget* parent, std::initializer_list<Labeled> fields);
-// A button of a dialog where Enter moves between fields: pressed only when
-// it has the focus.
-QPushButton* NewDialogButton(QWidget* parent, const QString& text);
-// The bold header line of a dialog or page.
-QLabel* NewHeader(QWidget* parent, const QString& text);
-// Gives the first labels of the lines of a group one width, so that the
-// first controls of the lines start one under the other.
-void AlignFirstLabels(QVBoxLayout* group);
-// Makes a control about `chars` characters wide.
-void SetWidthChars(QWidget* control, int chars);
-// Tab and Enter go through the controls in this order.
-void SetTabChain(const QList<QWidget*>& controls);
+void ReportUnreadable(common::ui::Feedback& feedback, const QString& error);
 
 // The person of Cap1 row 1 (the head of household or the legal
 // representative): surname, initial, given names, CNP, sex, birth date and

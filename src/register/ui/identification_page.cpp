@@ -1,5 +1,6 @@
 #include "register/ui/identification_page.h"
 
+#include "common/ui/form_kit.h"
 #include "register/ui/entity_identification_dialog.h"
 #include "register/ui/identification_dialog.h"
 #include "register/ui/identification_fields.h"
@@ -14,6 +15,8 @@
 #include <QVBoxLayout>
 
 namespace reg::ui {
+
+using namespace common::ui;
 
 namespace {
 

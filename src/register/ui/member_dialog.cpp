@@ -1,11 +1,11 @@
 #include "register/ui/member_dialog.h"
 
+#include "common/ui/feedback.h"
+#include "common/ui/field_input.h"
+#include "common/ui/run_command.h"
 #include "register/person_text.h"
 #include "register/ui/birth_date_edit.h"
 #include "register/ui/cnp_edit.h"
-#include "register/ui/notices.h"
-#include "shell/ui/feedback.h"
-#include "shell/ui/field_input.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -51,7 +51,7 @@ QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent)
 
 } // namespace
 
-TOmAdd::TOmAdd(shell::ui::Feedback& feedback, QWidget* parent) : QDialog(parent), m_feedback(feedback)
+TOmAdd::TOmAdd(common::ui::Feedback& feedback, QWidget* parent) : QDialog(parent), m_feedback(feedback)
 {
     setObjectName(QStringLiteral("TOmAdd"));
     setWindowTitle(QStringLiteral("Componenta gospodariei"));
@@ -70,9 +70,9 @@ TOmAdd::TOmAdd(shell::ui::Feedback& feedback, QWidget* parent) : QDialog(parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), this));
     m_NrRand->setMaximumWidth(m_NrRand->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
     m_Nume = textField(QStringLiteral("Nume"), kNameLength, this);
-    shell::ui::ForceUpperCase(m_Nume);
+    common::ui::ForceUpperCase(m_Nume);
     m_Init = textField(QStringLiteral("Init"), 1, this);
-    shell::ui::ForceUpperCase(m_Init);
+    common::ui::ForceUpperCase(m_Init);
     m_Init->setMaximumWidth(m_Init->fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 12);
     m_Prenume = textField(QStringLiteral("Prenume"), kNameLength, this);
     m_CNP = new TCNPEdit(this);

@@ -11,7 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace shell::ui {
+namespace common::ui {
 class Feedback;
 }
 
@@ -32,7 +32,7 @@ public:
     // texts of `input`, which the dialog shows back when it stays open.
     using Command = std::function<CommandResult(MemberInput* input, const Answers& answers)>;
 
-    explicit TOmAdd(shell::ui::Feedback& feedback, QWidget* parent = nullptr);
+    explicit TOmAdd(common::ui::Feedback& feedback, QWidget* parent = nullptr);
     ~TOmAdd() override;
 
     // Shows `member` under `header` ("Adaugare persoana", "Modificare date")
@@ -54,7 +54,7 @@ private:
     void CNPChange();
     void limitRemarks();
 
-    shell::ui::Feedback& m_feedback;
+    common::ui::Feedback& m_feedback;
     Command m_command;
     MemberInput m_stored;
     // While the dialog fills its own fields, the CNP does not overwrite the

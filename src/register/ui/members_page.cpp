@@ -1,14 +1,14 @@
 #include "register/ui/members_page.h"
 
+#include "common/ui/feedback.h"
+#include "common/ui/record_grid.h"
+#include "common/ui/run_command.h"
 #include "register/members_list.h"
 #include "register/person_text.h"
 #include "register/ui/member_dialog.h"
 #include "register/ui/members_model.h"
-#include "register/ui/notices.h"
 #include "register/ui/position_record.h"
-#include "shell/process_state.h"
-#include "shell/ui/feedback.h"
-#include "shell/ui/record_grid.h"
+#include "store/process_state.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -45,7 +45,7 @@ MembersPage::MembersPage(RegisterHost& host, TOmAdd& dialog, QWidget* parent)
     title->setWordWrap(true);
 
     m_model = new MembersModel(this);
-    m_grid = shell::ui::NewRecordGrid(this, QStringLiteral("SMDBGrid1"), m_model);
+    m_grid = common::ui::NewRecordGrid(this, QStringLiteral("SMDBGrid1"), m_model);
     m_grid->horizontalHeader()->setSectionResizeMode(MembersModel::NumeAf, QHeaderView::Stretch);
     const int digit = m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     m_grid->setColumnWidth(MembersModel::Rand, digit * 6);
@@ -136,7 +136,7 @@ void MembersPage::reopen(int rand)
     if (m_idid != 0 && !ListMembers(m_host.services().db, m_idid, m_year, &members, &error)) {
         m_host.services().feedback.Mesaj(QStringLiteral("Eroare"),
                                          QStringLiteral("Nu pot citi membrii gospodariei!\r") + error,
-                                         shell::ui::ButtonOK, shell::ui::KindEroare);
+                                         common::ButtonOK, common::KindEroare);
     }
     m_model->setMembers(std::move(members));
     const int at = m_model->indexOfRand(rand);

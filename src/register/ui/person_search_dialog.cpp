@@ -1,13 +1,13 @@
 #include "register/ui/person_search_dialog.h"
 
+#include "common/ui/feedback.h"
+#include "common/ui/field_input.h"
+#include "common/ui/record_grid.h"
+#include "common/ui/run_command.h"
 #include "register/ui/cnp_edit.h"
-#include "register/ui/notices.h"
 #include "register/ui/persons_model.h"
 #include "register/ui/register_host.h"
-#include "shell/process_state.h"
-#include "shell/ui/feedback.h"
-#include "shell/ui/field_input.h"
-#include "shell/ui/record_grid.h"
+#include "store/process_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,7 +34,7 @@ QLineEdit* filterField(const QString& name, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);
-    shell::ui::ForceUpperCase(field);
+    common::ui::ForceUpperCase(field);
     field->setClearButtonEnabled(true);
     return field;
 }
@@ -109,7 +109,7 @@ TOmFind::TOmFind(RegisterServices& services, QWidget* parent)
     boxes->addWidget(m_LiniiAfisate);
 
     m_model = new PersonsModel(this);
-    m_grid = shell::ui::NewRecordGrid(this, QStringLiteral("SMDBGrid3"), m_model);
+    m_grid = common::ui::NewRecordGrid(this, QStringLiteral("SMDBGrid3"), m_model);
     QHeaderView* titles = m_grid->horizontalHeader();
     titles->setSectionsClickable(true);
     titles->setSortIndicatorShown(true);
@@ -177,7 +177,7 @@ bool TOmFind::FindPerson(PersonChoice* choice, Boxes boxes)
         m_SiDecedati->setChecked(true);
     }
 
-    shell::ui::Feedback& feedback = m_services.feedback;
+    common::ui::Feedback& feedback = m_services.feedback;
     feedback.ContorShow(QStringLiteral("Creez lista..."), kLoadSteps);
     const QString errorFile =
         QDir(m_services.state.folders.programDir).filePath(QStringLiteral("ZavokError.txt"));

@@ -1,10 +1,10 @@
 #include "register/ui/position_dialog.h"
 
+#include "common/ui/feedback.h"
+#include "common/ui/field_input.h"
 #include "register/ui/position_record.h"
 #include "register/ui/register_host.h"
 #include "register/volumes.h"
-#include "shell/ui/feedback.h"
-#include "shell/ui/field_input.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -36,7 +36,7 @@ void TModiROL::build()
     m_rolE->setObjectName(QStringLiteral("ROLE"));
     m_rolE->setMaxLength(9);
     m_rolE->setMaximumWidth(120);
-    shell::ui::ForceUpperCase(m_rolE);
+    common::ui::ForceUpperCase(m_rolE);
 
     m_localitC = new QComboBox(this);
     m_localitC->setObjectName(QStringLiteral("LocalitC"));
@@ -50,14 +50,14 @@ void TModiROL::build()
 
     m_pozitiaE = new QLineEdit(this);
     m_pozitiaE->setObjectName(QStringLiteral("PozitiaE"));
-    shell::ui::MakeWholeNumber(m_pozitiaE, 6);
+    common::ui::MakeWholeNumber(m_pozitiaE, 6);
     m_pozitiaE->setMaximumWidth(90);
     m_anulat = new QComboBox(this);
     m_anulat->setObjectName(QStringLiteral("Anulat"));
     m_anulat->addItems({QStringLiteral("NU"), QStringLiteral("DA")});
     m_pagE = new QLineEdit(this);
     m_pagE->setObjectName(QStringLiteral("PagE"));
-    shell::ui::MakeWholeNumber(m_pagE, 6);
+    common::ui::MakeWholeNumber(m_pagE, 6);
     m_pagE->setMaximumWidth(90);
 
     m_memoreaza = new QPushButton(QStringLiteral("&Memoreaza"), this);
@@ -110,8 +110,8 @@ void TModiROL::prepare(const QStringList& localities, const VolumeKey& select)
         m_volumC->addItem(QString::number(volume));
     }
     if (!error.isEmpty()) {
-        m_services.feedback.Mesaj(QStringLiteral("Detalii Pozitie"), error, shell::ui::ButtonOK,
-                                  shell::ui::KindEroare);
+        m_services.feedback.Mesaj(QStringLiteral("Detalii Pozitie"), error, common::ButtonOK,
+                                  common::KindEroare);
     }
     m_pozitiaE->setText(QStringLiteral("0"));
     m_rolE->setText(QStringLiteral("0"));

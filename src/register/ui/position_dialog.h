@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/ui/command_dialog.h"
 #include "register/command.h"
 #include "register/position_fields.h"
-#include "register/ui/command_dialog.h"
 
 #include <functional>
 
@@ -18,7 +18,7 @@ struct RegisterServices;
 
 // "Detalii Pozitie": ROL, volume, number, page and the cancelled flag of a
 // position, for "A&dauga pozitie" and "Modifica &pozitie".
-class TModiROL : public CommandDialog
+class TModiROL : public common::ui::CommandDialog
 {
     Q_OBJECT
 public:

@@ -1,11 +1,12 @@
 // The commands of page 1 of the register window: volumes, positions, the
 // person search, the certificate, the volume index and renumbering.
 
+#include "common/ui/feedback.h"
+#include "common/ui/run_command.h"
 #include "platform/shell_open.h"
 #include "register/positions.h"
 #include "register/renumbering.h"
 #include "register/ui/index_order_dialog.h"
-#include "register/ui/notices.h"
 #include "register/ui/position_dialog.h"
 #include "register/ui/position_record.h"
 #include "register/ui/positions_model.h"
@@ -13,8 +14,7 @@
 #include "register/ui/volume_dialog.h"
 #include "register/volume_index.h"
 #include "register/volumes.h"
-#include "shell/process_state.h"
-#include "shell/ui/feedback.h"
+#include "store/process_state.h"
 
 #include <QPushButton>
 #include <QTableView>

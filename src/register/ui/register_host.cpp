@@ -1,6 +1,6 @@
 #include "register/ui/register_host.h"
 
-#include "shell/process_state.h"
+#include "store/process_state.h"
 
 namespace reg::ui {
 

@@ -8,10 +8,10 @@
 namespace dbase {
 class Database;
 }
-namespace shell {
+namespace store {
 struct ProcessState;
 }
-namespace shell::ui {
+namespace common::ui {
 class Feedback;
 }
 
@@ -24,8 +24,8 @@ class PositionRecord;
 struct RegisterServices
 {
     dbase::Database& db;
-    shell::ui::Feedback& feedback;
-    shell::ProcessState& state;
+    common::ui::Feedback& feedback;
+    store::ProcessState& state;
     std::function<int()> year;
 
     CommandContext commandContext(Progress* progress = nullptr) const;

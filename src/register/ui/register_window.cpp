@@ -1,11 +1,11 @@
 #include "register/ui/register_window.h"
 
+#include "common/distinct_values.h"
+#include "common/ui/feedback.h"
 #include "register/household_memo.h"
 #include "register/position_list.h"
 #include "register/ui/position_record.h"
 #include "register/ui/positions_model.h"
-#include "shell/distinct_values.h"
-#include "shell/ui/feedback.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -141,7 +141,7 @@ void TEvidente::fillLocalities()
     const QSignalBlocker block(m_localitC);
     m_localitC->clear();
     QStringList names =
-        shell::DistinctValues(m_services.db, QStringLiteral("VOLUME"), QStringLiteral("LOCALIT"));
+        common::DistinctValues(m_services.db, QStringLiteral("VOLUME"), QStringLiteral("LOCALIT"));
     m_localitC->addItems(names);
     m_localitC->setCurrentIndex(names.isEmpty() ? -1 : 0);
 }
@@ -151,9 +151,9 @@ void TEvidente::fillTypes()
     const QSignalBlocker block(m_tipRAC);
     m_tipRAC->clear();
     if (m_localitC->currentIndex() >= 0) {
-        m_tipRAC->addItems(shell::DistinctValues(m_services.db, QStringLiteral("VOLUME"),
-                                                 QStringLiteral("TIPRA"), QStringLiteral("LOCALIT = ?"),
-                                                 {m_localitC->currentText()}));
+        m_tipRAC->addItems(common::DistinctValues(m_services.db, QStringLiteral("VOLUME"),
+                                                  QStringLiteral("TIPRA"), QStringLiteral("LOCALIT = ?"),
+                                                  {m_localitC->currentText()}));
     }
     m_tipRAC->setCurrentIndex(m_tipRAC->count() > 0 ? 0 : -1);
 }
@@ -164,9 +164,9 @@ void TEvidente::fillVolumes()
     m_volumC->clear();
     if (m_localitC->currentIndex() >= 0 && m_tipRAC->currentIndex() >= 0) {
         m_volumC->addItems(
-            shell::DistinctValues(m_services.db, QStringLiteral("VOLUME"), QStringLiteral("VOLUM"),
-                                  QStringLiteral("LOCALIT = ? AND TIPRA = ?"),
-                                  {m_localitC->currentText(), m_tipRAC->currentText().toInt()}));
+            common::DistinctValues(m_services.db, QStringLiteral("VOLUME"), QStringLiteral("VOLUM"),
+                                   QStringLiteral("LOCALIT = ? AND TIPRA = ?"),
+                                   {m_localitC->currentText(), m_tipRAC->currentText().toInt()}));
     }
     m_volumC->setCurrentIndex(m_volumC->count() > 0 ? 0 : -1);
 }
@@ -269,8 +269,8 @@ void TEvidente::RequeryPositions()
         QString error;
         const VolumeKey key = selectedVolume();
         if (key.type != 0 && key.volume != 0 && !ReadPositionList(m_services.db, key, &rows, &error)) {
-            m_services.feedback.Mesaj(QStringLiteral("Evidenta gospodarii"), error, shell::ui::ButtonOK,
-                                      shell::ui::KindEroare);
+            m_services.feedback.Mesaj(QStringLiteral("Evidenta gospodarii"), error, common::ButtonOK,
+                                      common::KindEroare);
         }
         m_model->setRows(std::move(rows));
         positionsOpened();

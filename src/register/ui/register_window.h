@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/ui/coalescing.h"
 #include "register/command.h"
 #include "register/person_search.h"
 #include "register/ui/register_host.h"
-#include "shell/ui/coalescing.h"
 
 #include <QDialog>
 #include <QList>
@@ -37,13 +37,19 @@ class TEvidente : public QDialog, public RegisterHost, private Progress
     Q_OBJECT
 public:
     static constexpr int PageCount = 23;
+    // Pages 4 to 23 hold the chapters.
+    static constexpr int FirstChapterPage = 4;
+    // The caption of a page's button, as the list of pages shows it.
+    static QString chapterCaption(int number);
 
     TEvidente(RegisterServices& services, TVolAdd& volAdd, TModiROL& modiROL, TOpisOrd& opisOrd,
               QWidget* parent = nullptr);
     ~TEvidente() override;
 
-    // Pages 2 to 23 are given by their owners; the window shows an empty
-    // panel for a page not given.
+    // Where the pages plug in: pages 2 and 3 are the register's own, the
+    // chapter pages come from the layers above, through the program (which
+    // owns every window). The window owns the pages given; a page not given
+    // stays blank.
     void setPage(int number, RegisterPage* page);
     // The import from the predecessor program, offered when the register
     // is empty; true when an import was carried out (the window is then not
@@ -117,7 +123,7 @@ private:
     QWidget* buildHeader();
     QWidget* buildPositionsPage();
     QWidget* buildChapterButtons();
-    QWidget* emptyPage(int number);
+    QWidget* blankPage(int number);
 
     void applyReadOnlyMode();
     void fillLocalities();
@@ -155,9 +161,9 @@ private:
     QPointer<QWidget> m_focusBeforeProgress;
     bool m_cascading = false;
     bool m_scrollDetached = false;
-    shell::ui::Coalescing m_scrollGuard;
-    shell::ui::Coalescing m_pageGuard;
-    shell::ui::Coalescing m_requeryGuard;
+    common::ui::Coalescing m_scrollGuard;
+    common::ui::Coalescing m_pageGuard;
+    common::ui::Coalescing m_requeryGuard;
 
     PositionsModel* m_model = nullptr;
     QLabel* m_nameL = nullptr;

@@ -1,10 +1,11 @@
 // How the register window is laid out: the header panel, the chapter
-// buttons, page 1 with its filters, list and commands, and the empty
-// panels of the pages not given.
+// buttons, page 1 with its filters, list and commands, and the blank
+// places of the pages not given.
 
+#include "common/ui/form_kit.h"
+#include "common/ui/record_grid.h"
 #include "register/ui/positions_model.h"
 #include "register/ui/register_window.h"
-#include "shell/ui/record_grid.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -52,23 +53,19 @@ const char* const kChapterCaptions[TEvidente::PageCount] = {
     "Cap.13 - Mentiuni speciale",
 };
 
-QLabel* boldLabel(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
 } // namespace
+
+QString TEvidente::chapterCaption(int number)
+{
+    return number >= 1 && number <= PageCount ? QLatin1String(kChapterCaptions[number - 1]) : QString();
+}
 
 void TEvidente::build()
 {
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(buildPositionsPage());
     for (int n = 2; n <= PageCount; ++n) {
-        m_pages->addWidget(emptyPage(n));
+        m_pages->addWidget(blankPage(n));
     }
 
     m_progressPanel = new QFrame(this);
@@ -100,15 +97,15 @@ QWidget* TEvidente::buildHeader()
     palette.setColor(QPalette::Window, QColor(0xe8, 0xef, 0xf7));
     panel->setPalette(palette);
 
-    m_nameL = boldLabel(panel);
+    m_nameL = common::ui::NewBoldLabel(panel);
     m_nameL->setObjectName(QStringLiteral("NumeAF"));
     QFont big = m_nameL->font();
     big.setPointSizeF(big.pointSizeF() * 1.3);
     m_nameL->setFont(big);
-    m_localityL = boldLabel(panel);
-    m_typeL = boldLabel(panel);
-    m_volumeL = boldLabel(panel);
-    m_positionL = boldLabel(panel);
+    m_localityL = common::ui::NewBoldLabel(panel);
+    m_typeL = common::ui::NewBoldLabel(panel);
+    m_volumeL = common::ui::NewBoldLabel(panel);
+    m_positionL = common::ui::NewBoldLabel(panel);
 
     auto* place = new QHBoxLayout;
     place->addWidget(new QLabel(QStringLiteral("Localitatea"), panel));
@@ -154,7 +151,7 @@ QWidget* TEvidente::buildPositionsPage()
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("P1"));
 
-    auto* title = boldLabel(page);
+    auto* title = common::ui::NewBoldLabel(page);
     title->setText(QStringLiteral("Lista Gospodariilor"));
 
     m_localitC = new QComboBox(page);
@@ -171,7 +168,7 @@ QWidget* TEvidente::buildPositionsPage()
     connect(m_volumC, &QComboBox::currentIndexChanged, this, [this] { volumeChanged(); });
 
     m_model = new PositionsModel(this);
-    m_grid = shell::ui::NewRecordGrid(page, QStringLiteral("SMDBGrid3"), m_model);
+    m_grid = common::ui::NewRecordGrid(page, QStringLiteral("SMDBGrid3"), m_model);
     m_grid->horizontalHeader()->setStretchLastSection(false);
     m_grid->setColumnWidth(0, 70);
     m_grid->setColumnWidth(1, 300);
@@ -218,7 +215,7 @@ QWidget* TEvidente::buildPositionsPage()
     }
     navigator->addSpacing(24);
     navigator->addWidget(new QLabel(QStringLiteral("Pozitii afisate:"), page));
-    m_pozAfis = boldLabel(page);
+    m_pozAfis = common::ui::NewBoldLabel(page);
     m_pozAfis->setObjectName(QStringLiteral("PozAfis"));
     navigator->addWidget(m_pozAfis);
     navigator->addStretch();
@@ -285,7 +282,7 @@ QWidget* TEvidente::buildChapterButtons()
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    auto* caption = boldLabel(panel);
+    auto* caption = common::ui::NewBoldLabel(panel);
     caption->setText(QStringLiteral("Alegeti capitolul de afisat"));
     layout->addWidget(caption);
     m_chapterGroup = new QButtonGroup(this);
@@ -313,15 +310,10 @@ QWidget* TEvidente::buildChapterButtons()
     return panel;
 }
 
-QWidget* TEvidente::emptyPage(int number)
+QWidget* TEvidente::blankPage(int number)
 {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("P%1").arg(number));
-    auto* title = boldLabel(page);
-    title->setText(QLatin1String(kChapterCaptions[number - 1]).trimmed());
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(title);
-    layout->addStretch();
     return page;
 }
 

@@ -13,16 +13,15 @@
 
 namespace reg::ui {
 
-RegisterWindows::RegisterWindows(dbase::Database& db, shell::ui::Feedback& feedback,
-                                 shell::ProcessState& state, std::function<int()> year,
-                                 const store::ui::TForm4& admin)
+RegisterWindows::RegisterWindows(dbase::Database& db, common::ui::Feedback& feedback,
+                                 store::ProcessState& state, std::function<int()> year)
     : m_services{db, feedback, state, std::move(year)}
 {
     m_volAdd = std::make_unique<TVolAdd>(m_services);
     m_modiROL = std::make_unique<TModiROL>(m_services);
     m_opisOrd = std::make_unique<TOpisOrd>();
-    m_modiIdentif = std::make_unique<TModiIdentif>(m_services, admin);
-    m_modiIdentif2 = std::make_unique<TModiIdentif2>(m_services, admin);
+    m_modiIdentif = std::make_unique<TModiIdentif>(m_services);
+    m_modiIdentif2 = std::make_unique<TModiIdentif2>(m_services);
     m_omAdd = std::make_unique<TOmAdd>(feedback);
     m_omFind = std::make_unique<TOmFind>(m_services);
     m_evidente = std::make_unique<TEvidente>(m_services, *m_volAdd, *m_modiROL, *m_opisOrd);

@@ -4,10 +4,6 @@
 
 #include <memory>
 
-namespace store::ui {
-class TForm4;
-}
-
 namespace reg::ui {
 
 class TEvidente;
@@ -24,10 +20,8 @@ class TVolAdd;
 class RegisterWindows
 {
 public:
-    // The identification dialogs take their county lists from the
-    // administration dialog.
-    RegisterWindows(dbase::Database& db, shell::ui::Feedback& feedback, shell::ProcessState& state,
-                    std::function<int()> year, const store::ui::TForm4& admin);
+    RegisterWindows(dbase::Database& db, common::ui::Feedback& feedback, store::ProcessState& state,
+                    std::function<int()> year);
     ~RegisterWindows();
 
     RegisterServices& services() { return m_services; }

@@ -1,8 +1,8 @@
 #include "register/ui/volume_dialog.h"
 
+#include "common/ui/feedback.h"
+#include "common/ui/field_input.h"
 #include "register/ui/register_host.h"
-#include "shell/ui/feedback.h"
-#include "shell/ui/field_input.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,7 +37,7 @@ void TVolAdd::build()
     m_localitC->setInsertPolicy(QComboBox::NoInsert);
     m_localitC->lineEdit()->setMaxLength(40);
     m_localitC->setMinimumContentsLength(30);
-    shell::ui::ForceUpperCase(m_localitC);
+    common::ui::ForceUpperCase(m_localitC);
 
     m_tipRAC = new QComboBox(this);
     m_tipRAC->setObjectName(QStringLiteral("TipRAC"));
@@ -48,12 +48,12 @@ void TVolAdd::build()
     m_sirutaC->setEditable(true);
     m_sirutaC->setInsertPolicy(QComboBox::NoInsert);
     m_sirutaC->lineEdit()->setMaxLength(8);
-    shell::ui::ForceUpperCase(m_sirutaC);
+    common::ui::ForceUpperCase(m_sirutaC);
 
     auto number = [this](const char* name) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(name));
-        shell::ui::MakeWholeNumber(edit, 6);
+        common::ui::MakeWholeNumber(edit, 6);
         edit->setMaximumWidth(90);
         return edit;
     };
@@ -116,8 +116,7 @@ void TVolAdd::prepare()
     QString error;
     m_codes = {};
     if (!ReadLocalityCodes(m_services.db, &m_codes, &error)) {
-        m_services.feedback.Mesaj(QStringLiteral("Volume"), error, shell::ui::ButtonOK,
-                                  shell::ui::KindEroare);
+        m_services.feedback.Mesaj(QStringLiteral("Volume"), error, common::ButtonOK, common::KindEroare);
     }
     m_localitC->clear();
     m_localitC->addItems(m_codes.localities);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/ui/command_dialog.h"
 #include "register/command.h"
-#include "register/ui/command_dialog.h"
 #include "register/volume_fields.h"
 #include "register/volumes.h"
 
@@ -19,7 +19,7 @@ struct RegisterServices;
 
 // "Volume": the locality, type, SIRUTA code, number, size and first
 // position of a volume, for "&Adauga Volum" and "&Modifica Volum".
-class TVolAdd : public CommandDialog
+class TVolAdd : public common::ui::CommandDialog
 {
     Q_OBJECT
 public:

@@ -1,13 +1,14 @@
 #include "shell/ui/application.h"
 
+#include "common/machine.h"
+#include "common/ui/feedback.h"
 #include "platform/single_instance.h"
+#include "register/ui/caption_page.h"
 #include "register/ui/register_window.h"
 #include "register/ui/register_windows.h"
-#include "shell/machine.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "shell/ui/date_range_dialog.h"
-#include "shell/ui/feedback.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/password_dialog.h"
 #include "shell/ui/splash_window.h"
@@ -22,6 +23,9 @@
 #include <QTimer>
 
 namespace shell::ui {
+
+using namespace common;
+using namespace common::ui;
 
 ProgramWindows::ProgramWindows() = default;
 ProgramWindows::~ProgramWindows() = default;
@@ -39,8 +43,8 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
     m_windows.logView = std::make_unique<store::ui::TLogView>(m_db, *m_windows.feedback);
     m_windows.form21 = std::make_unique<transfer::ui::TForm21>(*m_windows.feedback, m_state.folders);
     m_windows.registerWindows = std::make_unique<reg::ui::RegisterWindows>(
-        m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
-        *m_windows.form4);
+        m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); });
+    plugChapterPages();
     connectWindows();
 
     connect(&m_windows.form1->Timer1(), &QTimer::timeout, this, &ZavokApplication::Timer1Timer);
@@ -66,6 +70,15 @@ void ZavokApplication::connectWindows()
     main.setCouncilNameCheck([this, &admin] { return admin.CheckCouncilName(m_state.readOnlyMode); });
     main.setPasswordCheck(
         [this](const QString& typed) { return store::CheckAdminPassword(m_state.settings(), typed); });
+}
+
+void ZavokApplication::plugChapterPages()
+{
+    // No chapter is built yet: each page shows its caption.
+    reg::ui::TEvidente& window = m_windows.registerWindows->evidente();
+    for (int page = reg::ui::TEvidente::FirstChapterPage; page <= reg::ui::TEvidente::PageCount; ++page) {
+        window.setPage(page, new reg::ui::CaptionPage(page));
+    }
 }
 
 void ZavokApplication::start()

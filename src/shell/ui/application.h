@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dbase/database.h"
-#include "shell/process_state.h"
 #include "shell/ui/program_windows.h"
+#include "store/process_state.h"
 
 #include <QObject>
 #include <QStringList>
@@ -30,7 +30,7 @@ public:
     // Fills the administration window from the settings at start.
     void setAdminFieldsLoader(std::function<void()> load) { m_loadAdminFields = std::move(load); }
 
-    ProcessState& state() { return m_state; }
+    store::ProcessState& state() { return m_state; }
     dbase::Database& database() { return m_db; }
     ProgramWindows& windows() { return m_windows; }
 
@@ -42,12 +42,14 @@ private:
     // Connects the main window's buttons and menu items to the windows
     // that serve them.
     void connectWindows();
+    // Gives the register window its chapter pages.
+    void plugChapterPages();
     void end();
     void mainWindowClosed();
 
     QStringList m_arguments;
     QString m_executablePath;
-    ProcessState m_state;
+    store::ProcessState m_state;
     dbase::Database m_db;
     ProgramWindows m_windows;
     std::function<void()> m_loadAdminFields;

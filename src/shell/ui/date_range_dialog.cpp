@@ -1,7 +1,7 @@
 #include "shell/ui/date_range_dialog.h"
 
+#include "common/ui/feedback.h"
 #include "platform/clock.h"
-#include "shell/ui/feedback.h"
 
 #include <QDateEdit>
 #include <QFormLayout>

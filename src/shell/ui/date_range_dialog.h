@@ -6,9 +6,13 @@
 class QDateEdit;
 class QPushButton;
 
+namespace common::ui {
+class Feedback;
+}
+
 namespace shell::ui {
 
-class Feedback;
+using common::ui::Feedback;
 
 // "Lista nr.persoane dupa varsta": a range of birth dates. The dates chosen
 // are kept from one use to the next.

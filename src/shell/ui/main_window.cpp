@@ -1,15 +1,15 @@
 #include "shell/ui/main_window.h"
 
+#include "common/ui/feedback.h"
 #include "dbase/database.h"
 #include "platform/clock.h"
-#include "shell/process_state.h"
 #include "shell/shutdown.h"
 #include "shell/ui/bar_icons.h"
-#include "shell/ui/feedback.h"
 #include "shell/ui/password_dialog.h"
 #include "shell/ui/program_windows.h"
 #include "store/change_log.h"
 #include "store/folders.h"
+#include "store/process_state.h"
 #include "store/settings.h"
 
 #include <QApplication>
@@ -25,6 +25,9 @@
 #include <algorithm>
 
 namespace shell::ui {
+
+using namespace common;
+using namespace common::ui;
 
 namespace {
 
@@ -49,7 +52,7 @@ const char* kBarStyle = R"(
 
 } // namespace
 
-TForm3::TForm3(ProcessState& state, dbase::Database& db, ProgramWindows& windows, QWidget* parent)
+TForm3::TForm3(store::ProcessState& state, dbase::Database& db, ProgramWindows& windows, QWidget* parent)
     : QMainWindow(parent), m_state(state), m_db(db), m_windows(windows)
 {
     setObjectName(QStringLiteral("TForm3"));

@@ -16,13 +16,17 @@ namespace dbase {
 class Database;
 }
 
-namespace shell {
+namespace store {
 struct ProcessState;
+}
+
+namespace common::ui {
+class Feedback;
 }
 
 namespace shell::ui {
 
-class Feedback;
+using common::ui::Feedback;
 struct ProgramWindows;
 
 // What the main window's buttons and menu items open. Each is connected by
@@ -58,7 +62,8 @@ class TForm3 : public QMainWindow
 {
     Q_OBJECT
 public:
-    TForm3(ProcessState& state, dbase::Database& db, ProgramWindows& windows, QWidget* parent = nullptr);
+    TForm3(store::ProcessState& state, dbase::Database& db, ProgramWindows& windows,
+           QWidget* parent = nullptr);
     ~TForm3() override;
 
     // Connections to the other windows.
@@ -154,7 +159,7 @@ private:
     bool loggedIn() const;
     Feedback& feedback() const;
 
-    ProcessState& m_state;
+    store::ProcessState& m_state;
     dbase::Database& m_db;
     ProgramWindows& m_windows;
 

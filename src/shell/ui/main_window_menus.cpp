@@ -1,17 +1,20 @@
 // The two popup menus of the main window and the gates of their items.
+#include "common/ui/feedback.h"
 #include "platform/shell_open.h"
-#include "shell/process_state.h"
 #include "shell/resources.h"
 #include "shell/ui/date_range_dialog.h"
-#include "shell/ui/feedback.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_windows.h"
+#include "store/process_state.h"
 
 #include <QMenu>
 #include <QToolButton>
 #include <algorithm>
 
 namespace shell::ui {
+
+using namespace common;
+using namespace common::ui;
 
 namespace {
 

@@ -13,9 +13,13 @@ namespace reg::ui {
 class RegisterWindows;
 }
 
+namespace common::ui {
+class Feedback;
+}
+
 namespace shell::ui {
 
-class Feedback;
+using common::ui::Feedback;
 class TDataNSel;
 class TForm1;
 class TForm3;

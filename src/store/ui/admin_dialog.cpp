@@ -1,7 +1,7 @@
 #include "store/ui/admin_dialog.h"
 
-#include "shell/ui/feedback.h"
-#include "shell/ui/field_input.h"
+#include "common/ui/feedback.h"
+#include "common/ui/field_input.h"
 #include "store/admin_password.h"
 
 #include <QApplication>
@@ -24,7 +24,8 @@ namespace store::ui {
 
 namespace {
 
-using namespace shell::ui;
+using namespace common;
+using namespace common::ui;
 
 constexpr int PasswordLength = 32;
 
@@ -90,7 +91,7 @@ void TForm4::build()
     m_judetC->setMaxVisibleItems(20);
     m_comunaE = new QLineEdit(this);
     m_comunaE->setObjectName(QStringLiteral("ComunaE"));
-    shell::ui::ForceUpperCase(m_comunaE);
+    common::ui::ForceUpperCase(m_comunaE);
     m_cfe = new QLineEdit(this);
     m_cfe->setObjectName(QStringLiteral("CFE"));
     m_primarE = new QLineEdit(this);
@@ -435,7 +436,7 @@ void TForm4::ClearBackupPath()
 
 void TForm4::keyPressEvent(QKeyEvent* event)
 {
-    if (!shell::ui::HandleEnter(this, event, m_edit2, m_memoPass)) {
+    if (!common::ui::HandleEnter(this, event, m_edit2, m_memoPass)) {
         QDialog::keyPressEvent(event);
     }
 }

@@ -13,7 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-namespace shell::ui {
+namespace common::ui {
 class Feedback;
 }
 
@@ -29,7 +29,7 @@ public:
     // Asks for a folder: title, folder to preselect; empty when cancelled.
     using FolderChooser = std::function<QString(const QString& title, const QString& start)>;
 
-    TForm4(shell::ui::Feedback& feedback, const Folders& folders, QWidget* parent = nullptr);
+    TForm4(common::ui::Feedback& feedback, const Folders& folders, QWidget* parent = nullptr);
 
     // Fills the fields from the settings (at start).
     void LoadAdminFields(const QString& homeDir);
@@ -80,7 +80,7 @@ private:
     void writeFailed(const QString& title, const QString& file, const QString& error);
     void requestEnd();
 
-    shell::ui::Feedback& m_feedback;
+    common::ui::Feedback& m_feedback;
     // The program's folders, decided at start after the window was made.
     const Folders& m_folders;
     FolderChooser m_chooseFolder;

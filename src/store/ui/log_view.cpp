@@ -1,6 +1,6 @@
 #include "store/ui/log_view.h"
 
-#include "shell/ui/feedback.h"
+#include "common/ui/feedback.h"
 #include "store/change_log.h"
 #include "store/ui/band_header.h"
 #include "store/ui/log_model.h"
@@ -13,7 +13,7 @@
 
 namespace store::ui {
 
-TLogView::TLogView(dbase::Database& db, shell::ui::Feedback& feedback, QWidget* parent)
+TLogView::TLogView(dbase::Database& db, common::ui::Feedback& feedback, QWidget* parent)
     : QDialog(parent), m_db(db), m_feedback(feedback)
 {
     setWindowTitle(QStringLiteral("Istoric modificari date"));
@@ -66,8 +66,8 @@ bool TLogView::load()
     QString error;
     if (!ReadLog(m_db, &lines, &error)) {
         m_feedback.Mesaj(QStringLiteral("Istoric modificari date"),
-                         QStringLiteral("Nu pot citi istoricul modificarilor!\r") + error,
-                         shell::ui::ButtonOK, shell::ui::KindEroare);
+                         QStringLiteral("Nu pot citi istoricul modificarilor!\r") + error, common::ButtonOK,
+                         common::KindEroare);
         return false;
     }
     m_model->setLines(std::move(lines));

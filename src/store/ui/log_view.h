@@ -9,7 +9,7 @@ namespace dbase {
 class Database;
 }
 
-namespace shell::ui {
+namespace common::ui {
 class Feedback;
 }
 
@@ -24,7 +24,7 @@ class TLogView : public QDialog
 {
     Q_OBJECT
 public:
-    TLogView(dbase::Database& db, shell::ui::Feedback& feedback, QWidget* parent = nullptr);
+    TLogView(dbase::Database& db, common::ui::Feedback& feedback, QWidget* parent = nullptr);
     ~TLogView() override;
 
     // Reads the history and shows it modally; the lines are let go when it
@@ -41,7 +41,7 @@ public:
 
 private:
     dbase::Database& m_db;
-    shell::ui::Feedback& m_feedback;
+    common::ui::Feedback& m_feedback;
     LogModel* m_model = nullptr;
     BandHeader* m_header = nullptr;
     QTableView* m_grid = nullptr;

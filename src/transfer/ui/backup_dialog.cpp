@@ -1,6 +1,6 @@
 #include "transfer/ui/backup_dialog.h"
 
-#include "shell/ui/feedback.h"
+#include "common/ui/feedback.h"
 #include "transfer/save_copy.h"
 
 #include <QDir>
@@ -15,7 +15,8 @@ namespace transfer::ui {
 
 namespace {
 
-using namespace shell::ui;
+using namespace common;
+using namespace common::ui;
 
 QPushButton* bigButton(const QString& text, QStyle::StandardPixmap picture, QWidget* parent)
 {

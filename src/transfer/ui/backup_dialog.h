@@ -7,7 +7,7 @@
 
 class QPushButton;
 
-namespace shell::ui {
+namespace common::ui {
 class Feedback;
 }
 
@@ -24,7 +24,7 @@ public:
     using FileChooser =
         std::function<QString(const QString& title, const QString& filter, const QString& start)>;
 
-    TForm21(shell::ui::Feedback& feedback, const store::Folders& folders, QWidget* parent = nullptr);
+    TForm21(common::ui::Feedback& feedback, const store::Folders& folders, QWidget* parent = nullptr);
 
     // Shows the dialog modally; true when a restore was done, after which
     // the program must end.
@@ -44,7 +44,7 @@ private:
     QString startFolder() const;
     std::function<void(int, int)> progressShowing(const QString& text);
 
-    shell::ui::Feedback& m_feedback;
+    common::ui::Feedback& m_feedback;
     // The program's folders, decided at start after the window was made.
     const store::Folders& m_folders;
     FileChooser m_chooseSave;

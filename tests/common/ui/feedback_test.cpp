@@ -1,5 +1,5 @@
-#include "shell/ui/feedback.h"
-#include "shell/ui/message_window.h"
+#include "common/ui/feedback.h"
+#include "common/ui/message_window.h"
 #include "test_registry.h"
 
 #include <QApplication>
@@ -9,7 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
-using namespace shell::ui;
+using namespace common;
+using namespace common::ui;
 
 namespace {
 

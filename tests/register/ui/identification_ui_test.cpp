@@ -3,7 +3,7 @@
 #include "register/ui/identification_dialog.h"
 #include "register/ui/identification_page.h"
 #include "register_ui_fixture.h"
-#include "store/ui/admin_dialog.h"
+#include "store/admin_settings.h"
 #include "test_registry.h"
 
 #include <QApplication>
@@ -16,10 +16,10 @@
 #include <QTest>
 #include <QTimer>
 
+using common::ResultDa;
+using common::ResultNu;
 using reg::ui::TModiIdentif;
 using reg::ui::TModiIdentif2;
-using shell::ui::ResultDa;
-using shell::ui::ResultNu;
 
 namespace {
 
@@ -31,19 +31,18 @@ constexpr qint64 Neighbour = 14; // type 1, SAT volume 1 position 6
 const QString NeighbourCnp = QStringLiteral("2701231700120");
 const QString NeighbourHeadCnp = QStringLiteral("1800101221144");
 
-// A register with one position of each type, the administration dialog
-// holding the council's county, and the two dialogs made from it.
+// A register with one position of each type, the settings holding the
+// council's county, and the two dialogs.
 struct IdentDesk : fixture::RegisterDesk
 {
-    store::ui::TForm4 admin{feedback, state.folders};
-    TModiIdentif persons{services, admin};
-    TModiIdentif2 entities{services, admin};
+    TModiIdentif persons{services};
+    TModiIdentif2 entities{services};
 
     IdentDesk()
     {
         store::AdminFields council;
         council.judet = store::CountyNames().indexOf(QStringLiteral("BRAILA"));
-        admin.setFields(council);
+        QVERIFY(store::StoreAdminFields(state.settings(), &council));
 
         dbase::Transaction tx(db);
         addVolume(1, "SAT", 1, "12345");

@@ -19,11 +19,11 @@
 #include <QTimer>
 #include <functional>
 
+using common::ResultDa;
+using common::ResultNu;
 using reg::ui::BirthDateEdit;
 using reg::ui::TCNPEdit;
 using reg::ui::TOmAdd;
-using shell::ui::ResultDa;
-using shell::ui::ResultNu;
 
 namespace {
 
@@ -379,7 +379,7 @@ private Q_SLOTS:
         desk.select(1);
         desk.button("St&erge persoana")->click();
         QCOMPARE(desk.shown(), QStringList{"Stergere persoana|Nu puteti sterge Capul de gospodarie!"});
-        QCOMPARE(desk.feedback.shown().first().kind, int(shell::ui::KindEroare));
+        QCOMPARE(desk.feedback.shown().first().kind, int(common::KindEroare));
         QCOMPARE(desk.members().size(), 4);
     }
 

@@ -6,12 +6,12 @@
 // dialog is tested on its own.
 
 #include "../../dbase/fixture.h"
+#include "common/ui/feedback.h"
 #include "dbase/database.h"
 #include "register/position_list.h"
 #include "register/ui/position_record.h"
 #include "register/ui/register_host.h"
-#include "shell/process_state.h"
-#include "shell/ui/feedback.h"
+#include "store/process_state.h"
 #include "store/schema_setup.h"
 
 #include <QTemporaryDir>
@@ -24,8 +24,8 @@ struct RegisterDesk
 {
     QTemporaryDir root;
     dbase::Database db;
-    shell::ProcessState state;
-    shell::ui::Feedback feedback;
+    store::ProcessState state;
+    common::ui::Feedback feedback;
     int year = 2011;
     reg::ui::RegisterServices services{db, feedback, state, [this] { return year; }};
 
@@ -55,8 +55,8 @@ struct RegisterDesk
     QStringList shown() const
     {
         QStringList out;
-        for (const shell::ui::ShownMessage& m : feedback.shown()) {
-            out << (m.type == shell::ui::ShownMessage::Message ? m.title : QStringLiteral("balloon")) + "|" +
+        for (const common::ui::ShownMessage& m : feedback.shown()) {
+            out << (m.type == common::ui::ShownMessage::Message ? m.title : QStringLiteral("balloon")) + "|" +
                        m.text;
         }
         return out;

@@ -10,7 +10,6 @@
 #include "register_ui_fixture.h"
 #include "store/folders.h"
 #include "store/schema.h"
-#include "store/ui/admin_dialog.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -23,8 +22,7 @@ namespace fixture {
 
 struct RegisterWindowDesk : RegisterDesk
 {
-    store::ui::TForm4 admin{feedback, state.folders};
-    reg::ui::RegisterWindows windows{db, feedback, state, [this] { return year; }, admin};
+    reg::ui::RegisterWindows windows{db, feedback, state, [this] { return year; }};
     reg::ui::TEvidente& window = windows.evidente();
 
     ~RegisterWindowDesk() { window.hide(); }

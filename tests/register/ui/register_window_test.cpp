@@ -1,3 +1,4 @@
+#include "common/ui/feedback.h"
 #include "register/ui/identification_dialog.h"
 #include "register/ui/index_order_dialog.h"
 #include "register/ui/member_dialog.h"
@@ -5,7 +6,6 @@
 #include "register/ui/volume_dialog.h"
 #include "register_window_desk.h"
 #include "sheets/xlsx_workbook.h"
-#include "shell/ui/feedback.h"
 #include "test_registry.h"
 
 #include <QAbstractButton>
@@ -18,13 +18,13 @@
 #include <QTableView>
 #include <QTest>
 
+using common::ResultDa;
+using common::ResultNu;
 using fixture::child;
 using fixture::onModal;
 using fixture::RegisterWindowDesk;
 using reg::ui::TModiROL;
 using reg::ui::TVolAdd;
-using shell::ui::ResultDa;
-using shell::ui::ResultNu;
 
 namespace {
 

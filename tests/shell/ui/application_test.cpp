@@ -2,7 +2,9 @@
 #include "dbase/query.h"
 #include "platform/single_instance.h"
 #include "program_fixture.h"
+#include "register/ui/caption_page.h"
 #include "register/ui/register_window.h"
+#include "register/ui/register_windows.h"
 #include "shell/ui/splash_window.h"
 #include "store/schema.h"
 #include "store/schema_setup.h"
@@ -19,10 +21,10 @@
 #include <QTimer>
 #include <QUuid>
 
+using common::ResultDa;
+using common::ResultNu;
 using fixture::Machine;
 using fixture::Program;
-using shell::ui::ResultDa;
-using shell::ui::ResultNu;
 
 namespace {
 
@@ -141,6 +143,24 @@ private Q_SLOTS:
         program.button("MBut1")->click();
         QCOMPARE(title, QStringLiteral("Evidenta gospodarii"));
         QCOMPARE(members, QStringLiteral("1. ANUL Trei"));
+    }
+
+    // The program plugs the chapter pages into the register window; until
+    // its chapter is built a page shows its caption.
+    void chapterPagesShowTheirCaptions()
+    {
+        Program program;
+        reg::ui::TEvidente& window = program.app->windows().registerWindows->evidente();
+        QStringList captions;
+        for (int page = reg::ui::TEvidente::FirstChapterPage; page <= reg::ui::TEvidente::PageCount; ++page) {
+            auto* plugged = window.findChild<reg::ui::CaptionPage*>(QStringLiteral("P%1").arg(page));
+            QVERIFY2(plugged, qPrintable(QString::number(page)));
+            captions << plugged->findChild<QLabel*>()->text();
+        }
+        QCOMPARE(captions.size(), 20);
+        QCOMPARE(captions.first(), QStringLiteral("Cap.2a - Terenuri in proprietate"));
+        QCOMPARE(captions.last(), QStringLiteral("Cap.13 - Mentiuni speciale"));
+        QVERIFY(!window.findChild<reg::ui::CaptionPage*>(QStringLiteral("P3")));
     }
 
     void splashWindow()

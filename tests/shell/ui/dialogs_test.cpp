@@ -1,6 +1,6 @@
+#include "common/ui/feedback.h"
 #include "platform/clock.h"
 #include "shell/ui/date_range_dialog.h"
-#include "shell/ui/feedback.h"
 #include "shell/ui/password_dialog.h"
 #include "test_registry.h"
 
@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 
+using namespace common::ui;
 using namespace shell::ui;
 
 namespace {

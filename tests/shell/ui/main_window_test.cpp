@@ -139,9 +139,9 @@ private Q_SLOTS:
     {
         Program& p = *m_program;
         p.logIn();
-        for (const char* text :
-             {"Evidenta populatiei", "Totaluri pe capitole", "Listeaza Zavok", "Copie datele de pe un An pe altul",
-              "Condica de sugestii", "Manual de utilizare", "HG 175/2007"}) {
+        for (const char* text : {"Evidenta populatiei", "Totaluri pe capitole", "Listeaza Zavok",
+                                 "Copie datele de pe un An pe altul", "Condica de sugestii",
+                                 "Manual de utilizare", "HG 175/2007"}) {
             QAction* item = p.item(text);
             QVERIFY2(item, text);
             QVERIFY2(!item->isEnabled(), text);
@@ -191,7 +191,7 @@ private Q_SLOTS:
         typePassword(p, readOnly ? "" : "parola");
         p.button("MButAdm")->click();
         p.feedback().clearShown();
-        p.feedback().queueAnswers({shell::ui::ResultDa, shell::ui::ResultDa});
+        p.feedback().queueAnswers({common::ResultDa, common::ResultDa});
 
         for (const char* text :
              {"Salvare / Incarcare baza de date", "Adaugare date dintr-o salvare", "Listeaza Zavok"}) {

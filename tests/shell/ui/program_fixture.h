@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/ui/feedback.h"
 #include "platform/clock.h"
 #include "shell/ui/application.h"
-#include "shell/ui/feedback.h"
 #include "shell/ui/main_window.h"
 #include "store/settings.h"
 
@@ -85,9 +85,9 @@ struct Program
         app->Timer1Timer();
     }
 
-    shell::ui::Feedback& feedback() { return *app->windows().feedback; }
+    common::ui::Feedback& feedback() { return *app->windows().feedback; }
     shell::ui::TForm3& main() { return *app->windows().form3; }
-    shell::ProcessState& state() { return app->state(); }
+    store::ProcessState& state() { return app->state(); }
 
     QToolButton* button(const QString& name) { return main().findChild<QToolButton*>(name); }
 
@@ -106,7 +106,7 @@ struct Program
     QStringList titles() const
     {
         QStringList out;
-        for (const shell::ui::ShownMessage& m : app->windows().feedback->shown()) {
+        for (const common::ui::ShownMessage& m : app->windows().feedback->shown()) {
             out << m.title;
         }
         return out;

@@ -1,4 +1,4 @@
-#include "shell/ui/feedback.h"
+#include "common/ui/feedback.h"
 #include "store/admin_password.h"
 #include "store/schema.h"
 #include "store/ui/admin_dialog.h"
@@ -18,7 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-using namespace shell::ui;
+using namespace common;
+using namespace common::ui;
 using store::ui::TForm4;
 
 class AdminDialogTest : public QObject

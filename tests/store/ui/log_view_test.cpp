@@ -1,5 +1,5 @@
+#include "common/ui/feedback.h"
 #include "dbase/database.h"
-#include "shell/ui/feedback.h"
 #include "store/schema.h"
 #include "store/ui/band_header.h"
 #include "store/ui/log_view.h"
@@ -20,7 +20,7 @@ class LogViewTest : public QObject
 
     QTemporaryDir m_root;
     dbase::Database m_db;
-    shell::ui::Feedback m_feedback;
+    common::ui::Feedback m_feedback;
 
     QStringList row(const QAbstractItemModel* model, int r) const
     {
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QTemporaryDir empty;
         dbase::Database db;
         QVERIFY(db.open(empty.path()));
-        shell::ui::Feedback feedback;
+        common::ui::Feedback feedback;
         feedback.setScripted(true);
         TLogView view(db, feedback);
         view.ShowHistory();

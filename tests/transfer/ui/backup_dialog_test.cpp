@@ -1,4 +1,4 @@
-#include "shell/ui/feedback.h"
+#include "common/ui/feedback.h"
 #include "test_registry.h"
 #include "transfer/ui/backup_dialog.h"
 
@@ -9,7 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
-using namespace shell::ui;
+using namespace common;
+using namespace common::ui;
 using transfer::ui::TForm21;
 
 namespace {
