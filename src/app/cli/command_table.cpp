@@ -1,0 +1,169 @@
+#include "app/cli/command_table.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+#include <algorithm>
+
+namespace cli {
+
+namespace {
+
+const QString kTool = QStringLiteral("zavok2010-cli");
+
+bool isOptional(const QString& argument)
+{
+    return argument.startsWith(u'[');
+}
+
+QString toolHelp(const CommandTable& table)
+{
+    QString text = QStringLiteral("Usage: %1 COMMAND [ARGUMENTS]\n"
+                                  "The headless tool for a data folder of Zavok 2010.\n\n"
+                                  "Commands:\n")
+                       .arg(kTool);
+    int width = 0;
+    for (const Command& command : table.commands()) {
+        width = qMax(width, int(command.synopsis().size()));
+    }
+    for (const Command& command : table.commands()) {
+        text += QStringLiteral("  ") + command.synopsis().leftJustified(width + 2) + command.summary +
+                QStringLiteral("\n");
+    }
+    text += QStringLiteral("\nOptions:\n"
+                           "  -h, --help     this help; after a command, the command's help\n"
+                           "  -v, --version  the version of the tool\n");
+    return text;
+}
+
+QString commandHelp(const Command& command)
+{
+    QString text = QStringLiteral("Usage: %1 %2\n%3\n").arg(kTool, command.synopsis(), command.summary);
+    if (!command.details.isEmpty()) {
+        text += QStringLiteral("\n") + command.details + QStringLiteral("\n");
+    }
+    if (!command.switches.isEmpty()) {
+        text += QStringLiteral("\nSwitches:\n");
+        for (const Command::Switch& option : command.switches) {
+            text += QStringLiteral("  --%1  %2\n").arg(option.name, option.description);
+        }
+    }
+    return text;
+}
+
+// A wrong command line: what is wrong, and where to read more.
+int badArguments(const QString& problem, const QString& usage, const QString& helpCommand)
+{
+    err() << kTool << ": " << problem << "\n"
+          << usage << "\n"
+          << "Try '" << helpCommand << " --help'.\n";
+    err().flush();
+    return 2;
+}
+
+} // namespace
+
+QString Command::synopsis() const
+{
+    QStringList words{name};
+    words << arguments;
+    for (const Switch& option : switches) {
+        words << QStringLiteral("[--%1]").arg(option.name);
+    }
+    return words.join(u' ');
+}
+
+const Command* CommandTable::find(const QString& name) const
+{
+    for (const Command& command : m_commands) {
+        if (command.name == name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+QTextStream& out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream& err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+int Run(const CommandTable& table, const QStringList& arguments)
+{
+    const QString toolUsage = QStringLiteral("Usage: %1 COMMAND [ARGUMENTS]").arg(kTool);
+
+    // The tool's own switches stand before the command; what follows the
+    // command is the command's.
+    QCommandLineParser tool;
+    tool.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, {});
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, {});
+    tool.addOption(help);
+    tool.addOption(version);
+    if (!tool.parse(QStringList{kTool} + arguments)) {
+        return badArguments(tool.errorText(), toolUsage, kTool);
+    }
+    if (tool.isSet(help)) {
+        out() << toolHelp(table);
+        return 0;
+    }
+    if (tool.isSet(version)) {
+        out() << kTool << " " << ZAVOK_VERSION << "\n";
+        return 0;
+    }
+    QStringList words = tool.positionalArguments();
+    if (words.isEmpty()) {
+        return badArguments(QStringLiteral("no command given"), toolUsage, kTool);
+    }
+    const QString name = words.takeFirst();
+    const Command* command = table.find(name);
+    if (!command) {
+        return badArguments(QStringLiteral("unknown command '%1'").arg(name), toolUsage, kTool);
+    }
+
+    const QString usage = QStringLiteral("Usage: %1 %2").arg(kTool, command->synopsis());
+    const QString helpCommand = kTool + u' ' + command->name;
+    QCommandLineParser parser;
+    parser.addOption(help);
+    for (const Command::Switch& option : command->switches) {
+        parser.addOption(QCommandLineOption(option.name, option.description));
+    }
+    if (!parser.parse(QStringList{helpCommand} + words)) {
+        return badArguments(parser.errorText(), usage, helpCommand);
+    }
+    if (parser.isSet(help)) {
+        out() << commandHelp(*command);
+        return 0;
+    }
+    Command::Arguments given;
+    given.values = parser.positionalArguments();
+    const qsizetype most = command->arguments.size();
+    const qsizetype least = std::count_if(command->arguments.begin(), command->arguments.end(),
+                                          [](const QString& a) { return !isOptional(a); });
+    if (given.values.size() < least) {
+        return badArguments(QStringLiteral("%1 is missing").arg(command->arguments.at(given.values.size())),
+                            usage, helpCommand);
+    }
+    if (given.values.size() > most) {
+        return badArguments(
+            QStringLiteral("too many arguments ('%1' is one too many)").arg(given.values.at(most)), usage,
+            helpCommand);
+    }
+    for (const Command::Switch& option : command->switches) {
+        if (parser.isSet(option.name)) {
+            given.switches << option.name;
+        }
+    }
+    const int rc = command->run(given);
+    out().flush();
+    err().flush();
+    return rc;
+}
+
+} // namespace cli

@@ -1,0 +1,17 @@
+// zavok2010-cli: the headless tool for a data folder.
+
+#include "app/cli/command_table.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    cli::CommandTable table;
+    cli::addSqlCommands(table);
+    cli::addTableCommands(table);
+    cli::addRegisterCommands(table);
+    cli::addArchiveCommands(table);
+    cli::addSheetCommands(table);
+    return cli::Run(table, app.arguments().mid(1));
+}
