@@ -6,13 +6,17 @@
 #include <functional>
 #include <type_traits>
 
+class QLayout;
+class QPushButton;
+
 namespace common::ui {
 
 class Feedback;
 
 // A dialog whose "&Memoreaza" runs a command: its questions are asked, a
 // refusal keeps the dialog open with its message, and the dialog closes
-// once the command is done. Enter moves from field to field.
+// once the command is done; "&Inchide" closes it. Enter moves from field to
+// field.
 class CommandDialog : public QDialog
 {
     Q_OBJECT
@@ -42,6 +46,14 @@ protected:
         return closing;
     }
     void keyPressEvent(QKeyEvent* event) override;
+
+    // The dialog one column: `header` (none when null), the form, and the
+    // buttons at the bottom right.
+    void layOut(QWidget* header, QLayout* form);
+    // "&Memoreaza" ("MemoreazaB") and "&Inchide" ("InchideB"), pressed only
+    // when they have the focus, so that Enter can move between the fields.
+    QPushButton* m_memoreaza = nullptr;
+    QPushButton* m_inchide = nullptr;
 
 private:
     // Shows the dialog modally; "&Memoreaza" runs `attempt`, and the dialog

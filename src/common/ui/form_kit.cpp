@@ -68,7 +68,7 @@ void SelectChoice(QComboBox* combo, const QString& text)
     combo->setCurrentIndex(qMax(0, combo->findText(text)));
 }
 
-QHBoxLayout* FieldLine(QWidget* parent, std::initializer_list<Labeled> fields)
+QHBoxLayout* FieldLine(QWidget* parent, const QList<Labeled>& fields)
 {
     auto* line = new QHBoxLayout;
     bool first = true;
@@ -154,6 +154,69 @@ void SetTabChain(const QList<QWidget*>& controls)
     for (int i = 1; i < controls.size(); ++i) {
         QWidget::setTabOrder(focused(controls.at(i - 1)), focused(controls.at(i)));
     }
+}
+
+AddressFields::AddressFields(QWidget* parent, const QString& suffix, Street street)
+{
+    if (street == Street::Suggested) {
+        streetList = NewSuggestionCombo(parent, QStringLiteral("Strada") + suffix, 32, false);
+    } else {
+        streetLine = NewTextEdit(parent, QStringLiteral("Strada") + suffix, 32, false);
+    }
+    number = NewTextEdit(parent, QStringLiteral("Nr") + suffix, 32);
+    block = NewTextEdit(parent, QStringLiteral("Bloc") + suffix, 16);
+    staircase = NewTextEdit(parent, QStringLiteral("Scara") + suffix, 10);
+    floor = NewSuggestionCombo(parent, QStringLiteral("Etaj") + suffix, 8);
+    flat = NewTextEdit(parent, QStringLiteral("Apart") + suffix, 8);
+    for (QLineEdit* narrow : {number, block, staircase, flat}) {
+        SetWidthChars(narrow, 7);
+    }
+    SetWidthChars(floor, 6);
+}
+
+QWidget* AddressFields::street() const
+{
+    return streetList ? static_cast<QWidget*>(streetList) : streetLine;
+}
+
+void AddressFields::addLines(QVBoxLayout* group, const QString& streetLabel, const QList<Labeled>& more) const
+{
+    QWidget* parent = group->parentWidget();
+    group->addLayout(FieldLine(parent, {{streetLabel, street(), 1}, {QStringLiteral("Nr."), number}}));
+    group->addLayout(FieldLine(parent, QList<Labeled>{{QStringLiteral("Bloc"), block},
+                                                      {QStringLiteral("Scara"), staircase},
+                                                      {QStringLiteral("Etaj"), floor},
+                                                      {QStringLiteral("Apart."), flat}} +
+                                           more));
+}
+
+Address AddressFields::read() const
+{
+    return {streetList ? streetList->currentText() : streetLine->text(),
+            number->text(),
+            block->text(),
+            staircase->text(),
+            floor->currentText(),
+            flat->text()};
+}
+
+void AddressFields::write(const Address& address)
+{
+    if (streetList) {
+        streetList->setEditText(address.street);
+    } else {
+        streetLine->setText(address.street);
+    }
+    number->setText(address.number);
+    block->setText(address.block);
+    staircase->setText(address.staircase);
+    floor->setEditText(address.floor);
+    flat->setText(address.flat);
+}
+
+QList<QWidget*> AddressFields::controls() const
+{
+    return {street(), number, block, staircase, floor, flat};
 }
 
 } // namespace common::ui

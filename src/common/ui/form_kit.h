@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <initializer_list>
 
 class QComboBox;
 class QHBoxLayout;
@@ -41,7 +40,7 @@ struct Labeled
     QWidget* field = nullptr;
     int stretch = 0;
 };
-QHBoxLayout* FieldLine(QWidget* parent, std::initializer_list<Labeled> fields);
+QHBoxLayout* FieldLine(QWidget* parent, const QList<Labeled>& fields);
 // A button of a dialog where Enter moves between fields: pressed only when
 // it has the focus.
 QPushButton* NewDialogButton(QWidget* parent, const QString& text);
@@ -57,5 +56,55 @@ void AlignFirstLabels(QVBoxLayout* group);
 void SetWidthChars(QWidget* control, int chars);
 // Tab and Enter go through the controls in this order.
 void SetTabChain(const QList<QWidget*>& controls);
+
+// The parts of an address as the program keeps them.
+struct Address
+{
+    QString street;
+    QString number;
+    QString block;
+    QString staircase;
+    QString floor;
+    QString flat;
+};
+
+// An address block: the street and its number on one line; the block,
+// staircase, floor and flat on the next. The controls are named after the
+// parts and a suffix ("Strada1", "Nr1", "Bloc1", "Scara1", "Etaj1",
+// "Apart1"); the floor offers the floors already used.
+class AddressFields
+{
+public:
+    enum class Street
+    {
+        Suggested, // a list of the streets already used, to pick from or type over
+        Typed,
+    };
+
+    AddressFields(QWidget* parent, const QString& suffix, Street street);
+    AddressFields(const AddressFields&) = delete;
+    AddressFields& operator=(const AddressFields&) = delete;
+
+    // The two lines, at the end of `group`: `streetLabel` ("Str.",
+    // "Strada") before the street, `more` after the flat.
+    void addLines(QVBoxLayout* group, const QString& streetLabel, const QList<Labeled>& more = {}) const;
+
+    Address read() const;
+    void write(const Address& address);
+    // The controls in the order Tab goes through them.
+    QList<QWidget*> controls() const;
+
+    // The street's list when it offers one; null when the street is typed.
+    QComboBox* streetList = nullptr;
+    QLineEdit* streetLine = nullptr; // null when the street offers a list
+    QLineEdit* number = nullptr;
+    QLineEdit* block = nullptr;
+    QLineEdit* staircase = nullptr;
+    QComboBox* floor = nullptr;
+    QLineEdit* flat = nullptr;
+
+private:
+    QWidget* street() const;
+};
 
 } // namespace common::ui

@@ -2,19 +2,21 @@
 
 #include "common/ui/feedback.h"
 #include "common/ui/field_input.h"
+#include "common/ui/form_kit.h"
 #include "register/ui/position_record.h"
+#include "register/ui/register_controls.h"
 #include "register/ui/register_host.h"
 #include "register/volumes.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace reg::ui {
+
+using namespace common::ui;
 
 TModiROL::TModiROL(RegisterServices& services, QWidget* parent)
     : CommandDialog(services.feedback, parent), m_services(services)
@@ -25,49 +27,27 @@ TModiROL::TModiROL(RegisterServices& services, QWidget* parent)
 
 void TModiROL::build()
 {
-    m_numeL = new QLabel(this);
+    m_numeL = NewBoldLabel(this);
     m_numeL->setObjectName(QStringLiteral("NumeL"));
-    QFont bold = m_numeL->font();
-    bold.setBold(true);
-    m_numeL->setFont(bold);
     m_numeL->setMinimumWidth(320);
 
     m_rolE = new QLineEdit(this);
     m_rolE->setObjectName(QStringLiteral("ROLE"));
     m_rolE->setMaxLength(9);
     m_rolE->setMaximumWidth(120);
-    common::ui::ForceUpperCase(m_rolE);
+    ForceUpperCase(m_rolE);
 
     m_localitC = new QComboBox(this);
     m_localitC->setObjectName(QStringLiteral("LocalitC"));
     m_localitC->setMinimumContentsLength(30);
-    m_tipRAC = new QComboBox(this);
-    m_tipRAC->setObjectName(QStringLiteral("TipRAC"));
-    m_tipRAC->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    m_tipRAC = NewTypeCombo(this);
     m_volumC = new QComboBox(this);
     m_volumC->setObjectName(QStringLiteral("VolumC"));
     m_volumC->setMinimumContentsLength(8);
 
-    m_pozitiaE = new QLineEdit(this);
-    m_pozitiaE->setObjectName(QStringLiteral("PozitiaE"));
-    common::ui::MakeWholeNumber(m_pozitiaE, 6);
-    m_pozitiaE->setMaximumWidth(90);
-    m_anulat = new QComboBox(this);
-    m_anulat->setObjectName(QStringLiteral("Anulat"));
-    m_anulat->addItems({QStringLiteral("NU"), QStringLiteral("DA")});
-    m_pagE = new QLineEdit(this);
-    m_pagE->setObjectName(QStringLiteral("PagE"));
-    common::ui::MakeWholeNumber(m_pagE, 6);
-    m_pagE->setMaximumWidth(90);
-
-    m_memoreaza = new QPushButton(QStringLiteral("&Memoreaza"), this);
-    m_memoreaza->setObjectName(QStringLiteral("MemoreazaB"));
-    m_memoreaza->setAutoDefault(false);
-    m_inchide = new QPushButton(QStringLiteral("&Inchide"), this);
-    m_inchide->setObjectName(QStringLiteral("InchideB"));
-    m_inchide->setAutoDefault(false);
-    connect(m_memoreaza, &QPushButton::clicked, this, &TModiROL::Memoreaza);
-    connect(m_inchide, &QPushButton::clicked, this, &QDialog::reject);
+    m_pozitiaE = NewCountEdit(this, QStringLiteral("PozitiaE"));
+    m_anulat = NewChoiceCombo(this, QStringLiteral("Anulat"), {QStringLiteral("NU"), QStringLiteral("DA")});
+    m_pagE = NewCountEdit(this, QStringLiteral("PagE"));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Numele omului"), m_numeL);
@@ -78,24 +58,10 @@ void TModiROL::build()
     form->addRow(QStringLiteral("Pozitia"), m_pozitiaE);
     form->addRow(QStringLiteral("Pozitie anulata"), m_anulat);
     form->addRow(QStringLiteral("Pagina"), m_pagE);
+    layOut(nullptr, form);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_memoreaza);
-    buttons->addWidget(m_inchide);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-
-    setTabOrder(m_rolE, m_localitC);
-    setTabOrder(m_localitC, m_tipRAC);
-    setTabOrder(m_tipRAC, m_volumC);
-    setTabOrder(m_volumC, m_pozitiaE);
-    setTabOrder(m_pozitiaE, m_anulat);
-    setTabOrder(m_anulat, m_pagE);
-    setTabOrder(m_pagE, m_memoreaza);
-    setTabOrder(m_memoreaza, m_inchide);
+    SetTabChain(
+        {m_rolE, m_localitC, m_tipRAC, m_volumC, m_pozitiaE, m_anulat, m_pagE, m_memoreaza, m_inchide});
 }
 
 void TModiROL::prepare(const QStringList& localities, const VolumeKey& select)
@@ -110,8 +76,7 @@ void TModiROL::prepare(const QStringList& localities, const VolumeKey& select)
         m_volumC->addItem(QString::number(volume));
     }
     if (!error.isEmpty()) {
-        m_services.feedback.Mesaj(QStringLiteral("Detalii Pozitie"), error, common::ButtonOK,
-                                  common::KindEroare);
+        m_services.feedback.Mesaj(QStringLiteral("Detalii Pozitie"), error, ButtonOK, KindEroare);
     }
     m_pozitiaE->setText(QStringLiteral("0"));
     m_rolE->setText(QStringLiteral("0"));

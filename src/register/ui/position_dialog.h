@@ -9,7 +9,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace reg::ui {
 
@@ -54,8 +53,6 @@ private:
     QLineEdit* m_pozitiaE = nullptr;
     QComboBox* m_anulat = nullptr;
     QLineEdit* m_pagE = nullptr;
-    QPushButton* m_memoreaza = nullptr;
-    QPushButton* m_inchide = nullptr;
 };
 
 } // namespace reg::ui

@@ -2,18 +2,20 @@
 
 #include "common/ui/feedback.h"
 #include "common/ui/field_input.h"
+#include "common/ui/form_kit.h"
+#include "register/ui/register_controls.h"
 #include "register/ui/register_host.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace reg::ui {
+
+using namespace common::ui;
 
 TVolAdd::TVolAdd(RegisterServices& services, QWidget* parent)
     : CommandDialog(services.feedback, parent), m_services(services)
@@ -37,41 +39,23 @@ void TVolAdd::build()
     m_localitC->setInsertPolicy(QComboBox::NoInsert);
     m_localitC->lineEdit()->setMaxLength(40);
     m_localitC->setMinimumContentsLength(30);
-    common::ui::ForceUpperCase(m_localitC);
+    ForceUpperCase(m_localitC);
 
-    m_tipRAC = new QComboBox(this);
-    m_tipRAC->setObjectName(QStringLiteral("TipRAC"));
-    m_tipRAC->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    m_tipRAC = NewTypeCombo(this);
 
     m_sirutaC = new QComboBox(this);
     m_sirutaC->setObjectName(QStringLiteral("SirutaC"));
     m_sirutaC->setEditable(true);
     m_sirutaC->setInsertPolicy(QComboBox::NoInsert);
     m_sirutaC->lineEdit()->setMaxLength(8);
-    common::ui::ForceUpperCase(m_sirutaC);
+    ForceUpperCase(m_sirutaC);
 
-    auto number = [this](const char* name) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QLatin1String(name));
-        common::ui::MakeWholeNumber(edit, 6);
-        edit->setMaximumWidth(90);
-        return edit;
-    };
-    m_volumE = number("VolumE");
-    m_nrFileE = number("NrFileE");
-    m_pozStartE = number("PozStartE");
+    m_volumE = NewCountEdit(this, QStringLiteral("VolumE"));
+    m_nrFileE = NewCountEdit(this, QStringLiteral("NrFileE"));
+    m_pozStartE = NewCountEdit(this, QStringLiteral("PozStartE"));
 
     m_renumC = new QCheckBox(QStringLiteral("Renumeroteaza Volumul"), this);
     m_renumC->setObjectName(QStringLiteral("RenumC"));
-
-    m_memoreaza = new QPushButton(QStringLiteral("&Memoreaza"), this);
-    m_memoreaza->setObjectName(QStringLiteral("MemoreazaB"));
-    m_memoreaza->setAutoDefault(false);
-    m_inchide = new QPushButton(QStringLiteral("&Inchide"), this);
-    m_inchide->setObjectName(QStringLiteral("InchideB"));
-    m_inchide->setAutoDefault(false);
-    connect(m_memoreaza, &QPushButton::clicked, this, &TVolAdd::Memoreaza);
-    connect(m_inchide, &QPushButton::clicked, this, &QDialog::reject);
 
     // Choosing a locality chooses its SIRUTA code, which stands at the same
     // place in the parallel list.
@@ -89,25 +73,10 @@ void TVolAdd::build()
     form->addRow(QStringLiteral("Numar pozitii fizice"), m_nrFileE);
     form->addRow(QStringLiteral("Numarul primei pozitii"), m_pozStartE);
     form->addRow(QString(), m_renumC);
+    layOut(m_header, form);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_memoreaza);
-    buttons->addWidget(m_inchide);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_header);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-
-    setTabOrder(m_localitC, m_tipRAC);
-    setTabOrder(m_tipRAC, m_sirutaC);
-    setTabOrder(m_sirutaC, m_volumE);
-    setTabOrder(m_volumE, m_nrFileE);
-    setTabOrder(m_nrFileE, m_pozStartE);
-    setTabOrder(m_pozStartE, m_renumC);
-    setTabOrder(m_renumC, m_memoreaza);
-    setTabOrder(m_memoreaza, m_inchide);
+    SetTabChain({m_localitC, m_tipRAC, m_sirutaC, m_volumE, m_nrFileE, m_pozStartE, m_renumC, m_memoreaza,
+                 m_inchide});
 }
 
 void TVolAdd::prepare()
@@ -116,7 +85,7 @@ void TVolAdd::prepare()
     QString error;
     m_codes = {};
     if (!ReadLocalityCodes(m_services.db, &m_codes, &error)) {
-        m_services.feedback.Mesaj(QStringLiteral("Volume"), error, common::ButtonOK, common::KindEroare);
+        m_services.feedback.Mesaj(QStringLiteral("Volume"), error, ButtonOK, KindEroare);
     }
     m_localitC->clear();
     m_localitC->addItems(m_codes.localities);

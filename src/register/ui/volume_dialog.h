@@ -11,7 +11,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace reg::ui {
 
@@ -54,8 +53,6 @@ private:
     QLineEdit* m_nrFileE = nullptr;
     QLineEdit* m_pozStartE = nullptr;
     QCheckBox* m_renumC = nullptr;
-    QPushButton* m_memoreaza = nullptr;
-    QPushButton* m_inchide = nullptr;
 };
 
 } // namespace reg::ui
