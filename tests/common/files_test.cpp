@@ -1,5 +1,6 @@
 #include "common/files.h"
 #include "common/trace.h"
+#include "test_files.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -10,17 +11,8 @@
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testing::readFile;
+using testing::writeFile;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "common/rtf_replace.h"
+#include "test_files.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -11,6 +12,9 @@ using Pairs = QList<std::pair<QString, QString>>;
 Q_DECLARE_METATYPE(Pairs)
 
 namespace {
+
+using testing::readFile;
+using testing::writeFile;
 
 const QByteArray header =
     QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Times New Roman;}}");
@@ -36,18 +40,6 @@ JUDE\'deUL [JUDET]\par
 \pard\sb480\ql \'centocmit,\par [Intocmit]\par
 }
 )rtf";
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 

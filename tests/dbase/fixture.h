@@ -4,6 +4,7 @@
 
 #include "dbase/database.h"
 #include "dbase/query.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,24 +13,15 @@
 
 namespace fixture {
 
+using testing::readFile;
+using testing::writeFile;
+
 inline dbase::FieldList peopleFields()
 {
     using dbase::FieldSpec;
     return {FieldSpec::number("IDID", 10), FieldSpec::number("ANUL", 6), FieldSpec::number("RAND", 6),
             FieldSpec::text("NUME", 32),   FieldSpec::date("DATAN"),     FieldSpec::number("SUPRAF", 12, 2),
             FieldSpec::logical("ACTIV")};
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 // Rows of a query as text lines "a|b|c", NULL shown as "~".

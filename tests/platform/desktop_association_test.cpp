@@ -1,5 +1,6 @@
 #include "platform/desktop_association.h"
 #include "platform/file_ops.h"
+#include "test_files.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -10,11 +11,7 @@
 
 namespace {
 
-QString readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
+using testing::readFile;
 
 } // namespace
 
@@ -50,10 +47,11 @@ private Q_SLOTS:
         QFETCH(QString, executable);
         QFETCH(QString, exec);
         QVERIFY(platform::RegisterArchiveType("zvk", executable));
-        const QString entry = readFile(applications() + "/zavok2010-zvk.desktop");
+        const QString entry = QString::fromUtf8(readFile(applications() + "/zavok2010-zvk.desktop"));
         QVERIFY2(entry.contains(exec + "\n"), qPrintable(entry));
         QVERIFY(entry.contains("MimeType=application/x-zavok2010-zvk;\n"));
-        const QString package = readFile(m_dir->filePath("mime/packages/zavok2010-zvk.xml"));
+        const QString package =
+            QString::fromUtf8(readFile(m_dir->filePath("mime/packages/zavok2010-zvk.xml")));
         QVERIFY(package.contains("<mime-type type=\"application/x-zavok2010-zvk\">"));
         QVERIFY(package.contains("<glob pattern=\"*.zvk\"/>"));
     }

@@ -4,6 +4,7 @@
 #include "shell/startup.h"
 #include "store/process_state.h"
 #include "store/settings.h"
+#include "test_files.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <optional>
 
 namespace {
+
+using testing::writeFile;
 
 class NoProgress : public shell::StartupProgress
 {
@@ -34,13 +37,6 @@ QStringList traceLines(const QString& programDir)
         return {};
     }
     return QString::fromLatin1(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "store/ini_file.h"
+#include "test_files.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -9,17 +10,8 @@
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testing::readFile;
+using testing::writeFile;
 
 // A file as another program or a person may have left it: a comment, lines
 // that are neither sections nor keys, bytes Windows-1250 leaves undefined,

@@ -1,4 +1,5 @@
 #include "store/settings.h"
+#include "test_files.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -9,11 +10,7 @@
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
+using testing::writeFile;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "shell/ui/splash_window.h"
 #include "store/schema.h"
 #include "store/schema_setup.h"
+#include "test_files.h"
 #include "test_registry.h"
 #include "transfer/archive.h"
 #include "transfer/backup.h"
@@ -27,6 +28,8 @@ using fixture::Machine;
 using fixture::Program;
 
 namespace {
+
+using testing::readFile;
 
 // Child: a second start of the program under the key given.
 int secondStart(const QStringList& args)
@@ -70,12 +73,6 @@ QStringList placesIn(const QString& archive, const QString& scratch)
     }
     dbase::Database db;
     return db.open(folder) ? places(db) : QStringList{"(unreadable)"};
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

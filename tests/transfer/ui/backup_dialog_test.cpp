@@ -1,4 +1,5 @@
 #include "common/ui/feedback.h"
+#include "test_files.h"
 #include "test_registry.h"
 #include "transfer/ui/backup_dialog.h"
 
@@ -15,18 +16,8 @@ using transfer::ui::TForm21;
 
 namespace {
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using testing::readFile;
+using testing::writeFile;
 
 QMap<QString, QByteArray> contents(const QString& folder)
 {
@@ -95,8 +86,8 @@ private Q_SLOTS:
         QDir().mkpath(m_root.filePath("copii"));
         QByteArray table(64, 'v');
         table[28] = 1; // asks for a production index
-        writeFile(m_folders.dataDir + "/Volume.dbf", table);
-        writeFile(m_folders.dataDir + "/Zavok2010.set", "[CONST]\r\nCOMUNA=VIISOARA\r\n");
+        QVERIFY(writeFile(m_folders.dataDir + "/Volume.dbf", table));
+        QVERIFY(writeFile(m_folders.dataDir + "/Zavok2010.set", "[CONST]\r\nCOMUNA=VIISOARA\r\n"));
         m_feedback = std::make_unique<Feedback>();
         m_feedback->setScripted(true);
         m_askedTitle.clear();
@@ -144,8 +135,8 @@ private Q_SLOTS:
         QVERIFY(!m_feedback->contorVisible());
         QCOMPARE(QDir(m_folders.machineTemp).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 
-        writeFile(m_folders.dataDir + "/Volume.dbf", "schimbat");
-        writeFile(m_folders.dataDir + "/Nou.dbf", "nou");
+        QVERIFY(writeFile(m_folders.dataDir + "/Volume.dbf", "schimbat"));
+        QVERIFY(writeFile(m_folders.dataDir + "/Nou.dbf", "nou"));
         const QMap<QString, QByteArray> changed = contents(m_folders.dataDir);
         m_feedback->clearShown();
         QCOMPARE(restore(archive + ".zvk"),
@@ -175,7 +166,7 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(bool, replaced);
         const QString archive = m_root.filePath("copii/copie.zvk");
-        writeFile(archive, "veche");
+        QVERIFY(writeFile(archive, "veche"));
         m_feedback->queueAnswers({answer});
         save(archive);
         QCOMPARE(m_feedback->shown().first().title, QString("Atentionare"));
@@ -187,7 +178,7 @@ private Q_SLOTS:
     void failedSaveKeepsThePreviousOne()
     {
         const QString archive = m_root.filePath("copii/copie.zvk");
-        writeFile(archive, "veche");
+        QVERIFY(writeFile(archive, "veche"));
         QDir(m_folders.dataDir).removeRecursively(); // nothing to save
         m_feedback->queueAnswers({ResultDa});
         QCOMPARE(save(archive), QString("Nu pot scrie pe harddisk!!"));
@@ -208,8 +199,8 @@ private Q_SLOTS:
         save(archive);
         QByteArray bytes = readFile(archive);
         bytes = cut > 0 ? bytes.left(bytes.size() - cut) : bytes.left(4);
-        writeFile(archive, bytes);
-        writeFile(m_folders.dataDir + "/Volume.dbf", "pretios");
+        QVERIFY(writeFile(archive, bytes));
+        QVERIFY(writeFile(m_folders.dataDir + "/Volume.dbf", "pretios"));
         const QMap<QString, QByteArray> before = contents(m_folders.dataDir);
         QCOMPARE(restore(archive), QString("Restaurare esuata!"));
         QCOMPARE(lastShown().title, QString("Restaurare date"));
