@@ -57,7 +57,9 @@ bool DbfTable::open(const QString& path, QString* error)
     m_path = path;
     m_file.setFileName(path);
     m_readOnly = false;
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+    // Opening never creates: a table whose file is gone must not come back
+    // as an empty file.
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
         m_readOnly = true;
         if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             if (error) {
@@ -176,7 +178,8 @@ bool DbfTable::refresh(QString* error)
         // Replaced by a pack or restructure of another connection.
         m_file.close();
         m_memo.reset();
-        if (!m_file.open((m_readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite) | QIODevice::Unbuffered)) {
+        const QIODevice::OpenMode mode = m_readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite;
+        if (!m_file.open(mode | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
             if (error) {
                 *error = this->error(QStringLiteral("nu se poate redeschide (%1)").arg(m_file.errorString()));
             }

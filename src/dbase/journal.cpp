@@ -30,7 +30,7 @@ quint64 checksum(const char* data, qsizetype size)
 bool rollBackTable(const QString& folder, const TableJournal& table, QString* error)
 {
     QFile file(QDir(folder).filePath(table.fileName));
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
         *error = QStringLiteral("%1: nu se poate deschide pentru refacere (%2)")
                      .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
         return false;
@@ -67,6 +67,16 @@ bool rollBackJournal(const QString& path, const FolderJournal& journal, QStringL
 {
     const QString folder = QFileInfo(path).absolutePath();
     for (const TableJournal& table : journal.tables) {
+        // A table deleted since has nothing left to put back; creating it
+        // again would only bring back a file of blanks.
+        if (!QFileInfo::exists(QDir(folder).filePath(table.fileName))) {
+            if (notes) {
+                notes->append(QStringLiteral("%1: tabelul nu mai exista; modificarile lui neterminate nu "
+                                             "mai pot fi anulate")
+                                  .arg(table.fileName));
+            }
+            continue;
+        }
         if (!rollBackTable(folder, table, error)) {
             return false;
         }

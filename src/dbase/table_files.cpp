@@ -258,7 +258,7 @@ bool restructureTableFile(const QString& path, const FieldList& fields,
 bool clearProductionIndexFlag(const QString& path, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         return fail(error, path, QStringLiteral("nu se poate deschide (%1)").arg(file.errorString()));
     }
     if (file.size() < header_offsets::FixedSize) {
