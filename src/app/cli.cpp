@@ -2,6 +2,7 @@
 
 #include "dbase/codepage.h"
 #include "dbase/database.h"
+#include "dbase/dbf_table.h"
 #include "dbase/maintenance.h"
 #include "dbase/query.h"
 #include "sheets/cell_dump.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -63,6 +65,26 @@ QString cell(const QVariant& value)
     return text;
 }
 
+// Damage of the tables a statement names: they are read only as far as they
+// can be, which the rows alone would not tell.
+void warnAboutDamage(const dbase::Database& db, const QString& sql)
+{
+    for (const QString& name : db.tableNames()) {
+        const QRegularExpression named(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name)),
+                                       QRegularExpression::CaseInsensitiveOption);
+        if (!named.match(sql).hasMatch()) {
+            continue;
+        }
+        dbase::DbfTable table;
+        QString error;
+        if (table.open(db.tableFile(name), &error)) {
+            for (const QString& damage : table.damage()) {
+                err() << QDir::toNativeSeparators(table.path()) << ": " << damage << "\n";
+            }
+        }
+    }
+}
+
 int sqlCommand(QStringList args)
 {
     const bool write = args.removeAll(QStringLiteral("--write")) > 0;
@@ -74,6 +96,7 @@ int sqlCommand(QStringList args)
         err() << db.lastError() << "\n";
         return 1;
     }
+    warnAboutDamage(db, args.at(1));
     dbase::Query query = db.query(args.at(1));
     if (!query.isValid()) {
         err() << query.lastError() << "\n";

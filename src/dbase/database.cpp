@@ -1,8 +1,11 @@
 #include "dbase/database.h"
 
 #include "dbase/connection.h"
+#include "dbase/dbf_table.h"
 #include "dbase/query.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace dbase {
@@ -228,6 +231,60 @@ Connection* Database::connection() const
 void Database::setError(const QString& message) const
 {
     m_lastError = message;
+}
+
+sqlite3_stmt* Database::prepareStatement(const QByteArray& sql, const char** tail, QString* error)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(handle(), sql.constData(), int(sql.size()), &stmt, tail);
+    if (rc != SQLITE_OK) {
+        *error = explainError(QString::fromUtf8(sqlite3_errmsg(handle())));
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    return stmt;
+}
+
+int Database::stepStatement(sqlite3_stmt* stmt, QString* error)
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        *error = explainError(QString::fromUtf8(sqlite3_errmsg(handle())));
+    }
+    return rc;
+}
+
+QString Database::explainError(const QString& message) const
+{
+    // A table whose file could not be opened is missing from SQL: its file
+    // and damage say more than the missing name.
+    const QLatin1String noSuchTable("no such table: ");
+    if (!message.startsWith(noSuchTable)) {
+        return message;
+    }
+    QString name = message.mid(noSuchTable.size()).trimmed();
+    QString schema;
+    if (const qsizetype dot = name.indexOf(u'.'); dot > 0) {
+        schema = name.left(dot);
+        name = name.mid(dot + 1);
+    }
+    const QString folder = this->folder(schema);
+    if (folder.isEmpty()) {
+        return message;
+    }
+    const QString wanted = name + QStringLiteral(".dbf");
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Files)) {
+        if (entry.compare(wanted, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        DbfTable table;
+        QString error;
+        if (!table.open(dir.filePath(entry), &error)) {
+            return error;
+        }
+    }
+    return message;
 }
 
 Transaction::Transaction(Database& db) : m_db(db)

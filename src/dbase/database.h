@@ -9,6 +9,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace dbase {
 
@@ -82,7 +83,13 @@ public:
 
 private:
     friend class Query;
+
     void setError(const QString& message) const;
+    // Prepares and steps a caller's statement; errors name the file and
+    // damage of a table that could not be opened.
+    sqlite3_stmt* prepareStatement(const QByteArray& sql, const char** tail, QString* error);
+    int stepStatement(sqlite3_stmt* stmt, QString* error);
+    QString explainError(const QString& message) const;
 
     std::unique_ptr<Connection> m_connection;
     mutable QString m_lastError;

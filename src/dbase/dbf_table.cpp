@@ -135,16 +135,14 @@ bool DbfTable::loadHeader(QString* error)
     m_indexValid = false;
     m_recordBuffer.resize(header.recordLength);
     if (header.hasMemo() && !m_memo) {
-        const QString memoPath = MemoFile::locate(m_path, header.version);
+        // Kept even when broken: reading a memo then names the problem.
+        m_memo = std::make_unique<MemoFile>();
         QString memoError;
-        auto memo = std::make_unique<MemoFile>();
-        if (memoPath.isEmpty()) {
-            m_damage << QStringLiteral("lipseste fisierul memo");
-        } else if (!memo->open(memoPath, header.version, &memoError)) {
+        if (!m_memo->open(m_path, header.version, &memoError)) {
             m_damage << memoError;
-        } else {
-            m_memo = std::move(memo);
         }
+    } else if (m_memo && !m_memo->problem().isEmpty()) {
+        m_damage << m_memo->problem();
     }
     return true;
 }
