@@ -6,9 +6,108 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cctype>
 #include <sqlite3.h>
 
 namespace dbase {
+
+namespace {
+
+QString refused(const QString& what)
+{
+    return QStringLiteral("comanda refuzata (%1): SQL lucreaza doar cu tabelele dosarului de date").arg(what);
+}
+
+// The first word of a statement, after blanks and comments.
+QByteArray firstKeyword(const QByteArray& sql)
+{
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    for (;;) {
+        while (i < n && std::isspace(uchar(sql[i]))) {
+            ++i;
+        }
+        if (i + 1 < n && sql[i] == '-' && sql[i + 1] == '-') {
+            while (i < n && sql[i] != '\n') {
+                ++i;
+            }
+        } else if (i + 1 < n && sql[i] == '/' && sql[i + 1] == '*') {
+            const qsizetype end = sql.indexOf("*/", i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype j = i;
+    while (j < n && (std::isalnum(uchar(sql[j])) || sql[j] == '_')) {
+        ++j;
+    }
+    return sql.mid(i, j - i).toUpper();
+}
+
+} // namespace
+
+// Raised while a caller's statement is prepared or run: SQLite prepares a
+// statement again, authorizer and all, when the schema changed under it.
+class Database::OutsideScope
+{
+public:
+    explicit OutsideScope(Guard& guard) : m_guard(guard)
+    {
+        ++m_guard.outside;
+        m_guard.refusal.clear();
+    }
+    ~OutsideScope() { --m_guard.outside; }
+    OutsideScope(const OutsideScope&) = delete;
+    OutsideScope& operator=(const OutsideScope&) = delete;
+
+private:
+    Guard& m_guard;
+};
+
+int Database::authorize(void* data, int action, const char* a, const char* b, const char*, const char*)
+{
+    auto* guard = static_cast<Guard*>(data);
+    if (guard->outside == 0) {
+        // The engine's own statements: its virtual tables and attached folders.
+        return SQLITE_OK;
+    }
+    const QByteArray first = QByteArray(a ? a : "").toLower();
+    const QByteArray second = QByteArray(b ? b : "").toLower();
+    switch (action) {
+    case SQLITE_ATTACH:
+        guard->refusal = refused(QStringLiteral("ATTACH"));
+        return SQLITE_DENY;
+    case SQLITE_DETACH:
+        guard->refusal = refused(QStringLiteral("DETACH"));
+        return SQLITE_DENY;
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+        // A virtual table reads whatever path it is given; the folders'
+        // tables are created and dropped by the engine's own calls.
+        guard->refusal = refused(QStringLiteral("%1 %2").arg(action == SQLITE_CREATE_VTABLE
+                                                                 ? QStringLiteral("CREATE VIRTUAL TABLE")
+                                                                 : QStringLiteral("DROP TABLE"),
+                                                             QString::fromUtf8(a ? a : "")));
+        return SQLITE_DENY;
+    case SQLITE_PRAGMA:
+        if (first == "temp_store_directory" || first == "data_store_directory" ||
+            first == "writable_schema") {
+            guard->refusal = refused(QStringLiteral("PRAGMA %1").arg(QString::fromUtf8(first)));
+            return SQLITE_DENY;
+        }
+        return SQLITE_OK;
+    case SQLITE_FUNCTION:
+        if (second == "load_extension" || second == "readfile" || second == "writefile" || second == "edit" ||
+            second == "fts3_tokenizer") {
+            guard->refusal = refused(QStringLiteral("functia %1").arg(QString::fromUtf8(second)));
+            return SQLITE_DENY;
+        }
+        return SQLITE_OK;
+    default:
+        return SQLITE_OK;
+    }
+}
 
 Database::Database() = default;
 
@@ -24,6 +123,10 @@ bool Database::open(const QString& folder)
         return false;
     }
     m_connection = std::move(connection);
+    sqlite3* db = m_connection->handle();
+    sqlite3_set_authorizer(db, &Database::authorize, &m_guard);
+    // No writes to the schema tables behind the authorizer's back.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     m_lastError.clear();
     return true;
 }
@@ -235,10 +338,18 @@ void Database::setError(const QString& message) const
 
 sqlite3_stmt* Database::prepareStatement(const QByteArray& sql, const char** tail, QString* error)
 {
+    // SQLite never asks the authorizer about VACUUM, which writes a file
+    // with INTO.
+    if (firstKeyword(sql) == "VACUUM") {
+        *error = refused(QStringLiteral("VACUUM"));
+        return nullptr;
+    }
+    OutsideScope scope(m_guard);
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v2(handle(), sql.constData(), int(sql.size()), &stmt, tail);
     if (rc != SQLITE_OK) {
-        *error = explainError(QString::fromUtf8(sqlite3_errmsg(handle())));
+        *error = !m_guard.refusal.isEmpty() ? m_guard.refusal
+                                            : explainError(QString::fromUtf8(sqlite3_errmsg(handle())));
         sqlite3_finalize(stmt);
         return nullptr;
     }
@@ -247,9 +358,11 @@ sqlite3_stmt* Database::prepareStatement(const QByteArray& sql, const char** tai
 
 int Database::stepStatement(sqlite3_stmt* stmt, QString* error)
 {
+    OutsideScope scope(m_guard);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        *error = explainError(QString::fromUtf8(sqlite3_errmsg(handle())));
+        *error = !m_guard.refusal.isEmpty() ? m_guard.refusal
+                                            : explainError(QString::fromUtf8(sqlite3_errmsg(handle())));
     }
     return rc;
 }
