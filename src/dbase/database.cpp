@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cctype>
 #include <sqlite3.h>
 
@@ -72,41 +73,46 @@ int Database::authorize(void* data, int action, const char* a, const char* b, co
         // The engine's own statements: its virtual tables and attached folders.
         return SQLITE_OK;
     }
-    const QByteArray first = QByteArray(a ? a : "").toLower();
-    const QByteArray second = QByteArray(b ? b : "").toLower();
+    auto named = [](const char* name, std::initializer_list<const char*> names) {
+        return name && std::any_of(names.begin(), names.end(),
+                                   [name](const char* n) { return qstricmp(name, n) == 0; });
+    };
+    QString what;
     switch (action) {
     case SQLITE_ATTACH:
-        guard->refusal = refused(QStringLiteral("ATTACH"));
-        return SQLITE_DENY;
+        what = QStringLiteral("ATTACH");
+        break;
     case SQLITE_DETACH:
-        guard->refusal = refused(QStringLiteral("DETACH"));
-        return SQLITE_DENY;
+        what = QStringLiteral("DETACH");
+        break;
     case SQLITE_CREATE_VTABLE:
+        // A virtual table opens whatever path it is given.
+        what = QStringLiteral("CREATE VIRTUAL TABLE ") + QString::fromUtf8(a);
+        break;
     case SQLITE_DROP_VTABLE:
-        // A virtual table reads whatever path it is given; the folders'
-        // tables are created and dropped by the engine's own calls.
-        guard->refusal = refused(QStringLiteral("%1 %2").arg(action == SQLITE_CREATE_VTABLE
-                                                                 ? QStringLiteral("CREATE VIRTUAL TABLE")
-                                                                 : QStringLiteral("DROP TABLE"),
-                                                             QString::fromUtf8(a ? a : "")));
-        return SQLITE_DENY;
+        // The folders' tables are dropped by the engine's own calls.
+        what = QStringLiteral("DROP TABLE ") + QString::fromUtf8(a);
+        break;
     case SQLITE_PRAGMA:
-        if (first == "temp_store_directory" || first == "data_store_directory" ||
-            first == "writable_schema") {
-            guard->refusal = refused(QStringLiteral("PRAGMA %1").arg(QString::fromUtf8(first)));
-            return SQLITE_DENY;
+        // Work tables stay in memory: temp_store=FILE would spill them to disk.
+        if (named(a, {"temp_store_directory", "data_store_directory", "writable_schema"}) ||
+            (b && named(a, {"temp_store"}))) {
+            what = QStringLiteral("PRAGMA ") + QString::fromUtf8(a).toLower();
         }
-        return SQLITE_OK;
+        break;
     case SQLITE_FUNCTION:
-        if (second == "load_extension" || second == "readfile" || second == "writefile" || second == "edit" ||
-            second == "fts3_tokenizer") {
-            guard->refusal = refused(QStringLiteral("functia %1").arg(QString::fromUtf8(second)));
-            return SQLITE_DENY;
+        if (named(b, {"load_extension", "readfile", "writefile", "edit", "fts3_tokenizer"})) {
+            what = QStringLiteral("functia ") + QString::fromUtf8(b).toLower();
         }
-        return SQLITE_OK;
+        break;
     default:
+        break;
+    }
+    if (what.isEmpty()) {
         return SQLITE_OK;
     }
+    guard->refusal = refused(what);
+    return SQLITE_DENY;
 }
 
 Database::Database() = default;

@@ -53,6 +53,8 @@ private Q_SLOTS:
         QTest::newRow("temporary files elsewhere")
             << "PRAGMA temp_store_directory = '{out}'" << true << "(PRAGMA temp_store_directory)"
             << "";
+        QTest::newRow("work tables on disk") << "PRAGMA temp_store = FILE" << true << "(PRAGMA temp_store)"
+                                             << "";
     }
 
     void refused()
