@@ -1,6 +1,7 @@
 #include "store/ini_file.h"
 
 #include "dbase/codepage.h"
+#include "store/settings_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,6 +140,13 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
         setError(error, QStringLiteral("Cheie incorecta: [") + section + QStringLiteral("] ") + key);
         return false;
     }
+    // Read, change and rename under the lock: a write that read the file
+    // before another machine's and renamed after it would undo that one.
+    const SettingsLock lock(m_path);
+    if (!lock.isLocked()) {
+        setError(error, lock.error());
+        return false;
+    }
     QList<QByteArray> lines;
     if (!load(&lines, error)) {
         return false;
@@ -176,6 +184,11 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
 
 bool IniFile::eraseSection(const QString& section, QString* error)
 {
+    const SettingsLock lock(m_path);
+    if (!lock.isLocked()) {
+        setError(error, lock.error());
+        return false;
+    }
     QList<QByteArray> lines;
     if (!load(&lines, error)) {
         return false;

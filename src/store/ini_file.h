@@ -28,7 +28,9 @@ public:
 
     // Sets a key, adding the section and the key when missing and creating
     // the file (and its folder) on first write. The file is replaced through a
-    // temporary file in the same folder, so a crash never leaves it cut.
+    // temporary file in the same folder, so a crash never leaves it cut, and
+    // under the file's SettingsLock, so no other writer's change is undone;
+    // when the lock cannot be had in time nothing is written.
     bool write(const QString& section, const QString& key, const QString& value, QString* error = nullptr);
     // Removes every section of that name with all its lines.
     bool eraseSection(const QString& section, QString* error = nullptr);

@@ -47,6 +47,12 @@ const char* kBarStyle = R"(
 #Anul QAbstractItemView { color: white; background: #10233F; selection-background-color: #3F7FC6; }
 )";
 
+// What a start or an end could not record is told, not lost.
+void reportUnwritten(Feedback& feedback, const QString& title, const QString& what, const QString& error)
+{
+    feedback.Mesaj(title, what + QStringLiteral("\r") + error, ButtonOK, KindEroare);
+}
+
 } // namespace
 
 TForm3::TForm3(ProcessState& state, dbase::Database& db, ProgramWindows& windows, QWidget* parent)
@@ -243,7 +249,12 @@ void TForm3::RunMainWindow()
     }
     const qint64 year = store::ReadSettingNumber(m_state.settings(), kConst, kYearKey) / 10000;
     m_Anul->setCurrentIndex(int(std::clamp<qint64>(year, 0, m_Anul->count() - 1)));
-    store::WriteLog(m_db, m_state.settings(), m_state.userTag, QStringLiteral("Pornire Zavok 2010"));
+    QString error;
+    if (!store::WriteLog(m_db, m_state.settings(), m_state.userTag, QStringLiteral("Pornire Zavok 2010"),
+                         &error)) {
+        reportUnwritten(feedback(), QStringLiteral("Pornire Zavok 2010"),
+                        QStringLiteral("Nu pot scrie in istoricul modificarilor!"), error);
+    }
     m_running = true;
     show();
 }
@@ -354,9 +365,16 @@ void TForm3::FormClose()
 
 void TForm3::finishRun()
 {
-    store::WriteSettingNumber(m_state.settings(), kConst, kYearKey, qint64(m_Anul->currentIndex()) * 10000);
-    store::WriteLog(m_db, m_state.settings(), m_state.userTag,
-                    QStringLiteral("Inchidere program Zavok 2010"));
+    const QString title = QStringLiteral("Inchidere program");
+    QString error;
+    if (!store::WriteSettingNumber(m_state.settings(), kConst, kYearKey,
+                                   qint64(m_Anul->currentIndex()) * 10000, &error)) {
+        reportUnwritten(feedback(), title, QStringLiteral("Anul ales nu a fost memorat!"), error);
+    }
+    if (!store::WriteLog(m_db, m_state.settings(), m_state.userTag,
+                         QStringLiteral("Inchidere program Zavok 2010"), &error)) {
+        reportUnwritten(feedback(), title, QStringLiteral("Nu pot scrie in istoricul modificarilor!"), error);
+    }
     if (m_AutoBackupWanted) {
         exitBackup();
     }

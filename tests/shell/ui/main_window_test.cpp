@@ -1,10 +1,13 @@
+#include "platform/file_ops.h"
 #include "program_fixture.h"
 #include "shell/ui/password_dialog.h"
+#include "store/settings_lock.h"
 #include "test_registry.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -238,6 +241,37 @@ private Q_SLOTS:
         // Nothing asked, nothing saved over the restored data.
         QVERIFY(p.feedback().shown().isEmpty());
         QVERIFY(QDir(backups).isEmpty());
+    }
+
+    void unwrittenStartAndEndAreTold_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("start") << true << QStringList{"Pornire Zavok 2010"};
+        QTest::newRow("end: the year and the history line")
+            << false << QStringList{"Inchidere program", "Inchidere program"};
+    }
+
+    void unwrittenStartAndEndAreTold()
+    {
+        QFETCH(bool, atStart);
+        QFETCH(QStringList, titles);
+        Program& p = *m_program;
+        // Another machine holds the settings longer than a writer waits.
+        QFile lock(store::SettingsLock::lockFileOf(p.state().settings().settingsFile()));
+        QVERIFY(lock.open(QIODevice::ReadWrite));
+        QVERIFY(platform::lockRange(lock.handle(), 0, 1, platform::LockKind::Exclusive, 0));
+        store::SetSettingsLockWaitForTesting(100);
+        const auto restoreWait = qScopeGuard([] { store::SetSettingsLockWaitForTesting(0); });
+        if (atStart) {
+            p.main().RunMainWindow();
+        } else {
+            p.main().close();
+        }
+        QCOMPARE(p.titles(), titles);
+        QVERIFY2(p.feedback().shown().last().text.startsWith("Nu pot scrie in istoricul modificarilor!\r") &&
+                     p.feedback().shown().last().text.contains("alt utilizator"),
+                 qPrintable(p.feedback().shown().last().text));
     }
 
     void keys()
