@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace store {
 
@@ -116,6 +117,29 @@ bool IniFile::read(const QString& section, const QString& key, QString* value, b
         }
     }
     return true;
+}
+
+QString IniFile::damage() const
+{
+    QFile file(m_path);
+    if (!file.exists()) {
+        return {};
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("Nu pot citi ") + QDir::toNativeSeparators(m_path);
+    }
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return QStringLiteral("Nu pot citi ") + QDir::toNativeSeparators(m_path);
+    }
+    // Text has no control characters but tabs and line ends.
+    const auto binary = std::find_if(content.begin(), content.end(), [](char c) {
+        return uchar(c) < 0x20 && c != '\t' && c != '\r' && c != '\n';
+    });
+    if (binary != content.end()) {
+        return QDir::toNativeSeparators(m_path) + QStringLiteral(" este deteriorat");
+    }
+    return {};
 }
 
 QString IniFile::value(const QString& section, const QString& key, const QString& defaultValue) const

@@ -23,6 +23,10 @@ public:
     // keys). False only when the file exists but cannot be read.
     bool read(const QString& section, const QString& key, QString* value, bool* found = nullptr,
               QString* error = nullptr) const;
+    // Why the file cannot be taken for a settings file: it exists but cannot
+    // be read, or it holds bytes no text file holds (a file a crash left full
+    // of zeros). Empty when it is sound or missing.
+    QString damage() const;
     // The key's value, or the default when it is missing or unreadable.
     QString value(const QString& section, const QString& key, const QString& defaultValue = {}) const;
 

@@ -6,6 +6,7 @@
 #include "register/ui/positions_model.h"
 #include "shell/distinct_values.h"
 #include "shell/ui/feedback.h"
+#include "shell/ui/window_geometry.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -31,7 +32,8 @@ TEvidente::TEvidente(RegisterServices& services, TVolAdd& volAdd, TModiROL& modi
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     m_registerPages.fill(nullptr, PageCount);
     build();
-    resize(1280, 800);
+    // Fitted to the screen it opens on, and where the clerk left it last.
+    shell::ui::KeepGeometry(this, m_services.state, QSize(1280, 800));
 }
 
 TEvidente::~TEvidente() = default;

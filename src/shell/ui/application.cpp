@@ -10,6 +10,8 @@
 #include "shell/ui/feedback.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/password_dialog.h"
+#include "shell/ui/program_icon.h"
+#include "shell/ui/qt_texts.h"
 #include "shell/ui/splash_window.h"
 #include "store/admin_password.h"
 #include "store/ui/admin_dialog.h"
@@ -30,6 +32,10 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
                                    QObject* parent)
     : QObject(parent), m_arguments(arguments), m_executablePath(executablePath)
 {
+    // Every window shows the program's icon, and Qt's own windows speak
+    // Romanian.
+    QApplication::setWindowIcon(ProgramIcon());
+    InstallRomanianQtTexts(QCoreApplication::instance());
     m_windows.form1 = std::make_unique<TForm1>();
     m_windows.form3 = std::make_unique<TForm3>(m_state, m_db, m_windows);
     m_windows.form5 = std::make_unique<TForm5>();
@@ -147,6 +153,14 @@ void ZavokApplication::Timer1Timer()
         end();
         return;
     }
+    if (m_state.repairOnly()) {
+        feedback.Mesaj(QStringLiteral("Pornire Zavok 2010"), DamagedTablesMessage(m_state.damagedTables),
+                       ButtonOK, KindEroare);
+    } else if (!startup.upgradeNotes().isEmpty()) {
+        feedback.Mesaj(QStringLiteral("Actualizare date"),
+                       startup.upgradeNotes() + QStringLiteral("\rCampurile au ramas asa cum erau."),
+                       ButtonOK, KindAtentie);
+    }
     main.setStatusText(startup.statusText());
     main.setWindowTitle(MainWindowCaption());
     splash.unsetCursor();
@@ -189,10 +203,21 @@ void ZavokApplication::activateFromOtherStart(const QStringList& arguments)
 
 int RunProgram(const QStringList& arguments, const QString& executablePath, const QString& instanceKey)
 {
-    platform::SingleInstance instance(instanceKey);
+    // One copy per program folder, whoever starts it: pruning, packing and
+    // recounting take the folder's data for their own.
+    const QString programDir = store::DefaultProgramDir(QFileInfo(executablePath).absolutePath());
+    platform::SingleInstance instance(instanceKey, programDir);
     if (!instance.claim()) {
-        instance.handOver(arguments);
-        return 0;
+        if (instance.heldBySameSession() && instance.handOver(arguments)) {
+            return 0;
+        }
+        const platform::InstanceOwner& holder = instance.holder();
+        QApplication::setWindowIcon(ProgramIcon());
+        InstallRomanianQtTexts(QCoreApplication::instance());
+        Feedback feedback;
+        feedback.Mesaj(QStringLiteral("Zavok 2010"),
+                       AlreadyOpenMessage(programDir, holder.user, holder.machine), ButtonOK, KindAtentie);
+        return 1;
     }
     QApplication::setQuitOnLastWindowClosed(false);
     ZavokApplication program(arguments, executablePath);

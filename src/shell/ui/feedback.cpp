@@ -29,8 +29,8 @@ int Feedback::Mesaj(const QString& title, const QString& text, int buttons, int 
         }
         for (const auto& [bit, result] : {std::pair{ButtonDa, ResultDa},
                                           {ButtonNu, ResultNu},
-                                          {ButtonOK, ResultOK},
-                                          {ButtonRenunt, ResultRenunt}}) {
+                                          {ButtonRenunt, ResultRenunt},
+                                          {ButtonOK, ResultOK}}) {
             if (buttons & bit) {
                 return result;
             }

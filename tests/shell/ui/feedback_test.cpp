@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 using namespace shell::ui;
 
@@ -75,6 +76,74 @@ private Q_SLOTS:
         QVERIFY(seen.contains(press) || press == "Esc");
         QCOMPARE(feedback.shown().size(), 1);
         QCOMPARE(feedback.shown().first().text, QString("Stergeti volumul?\rSigur?"));
+    }
+
+    void buttonsInTheirOrder_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<int>("scripted");
+        const int all = ButtonDa | ButtonNu | ButtonOK | ButtonRenunt;
+        QTest::newRow("all four") << all << QStringList{"&Da", "&Nu", "&Renunt", "&OK"} << int(ResultDa);
+        QTest::newRow("OK and Renunt")
+            << (ButtonOK | ButtonRenunt) << QStringList{"&Renunt", "&OK"} << int(ResultRenunt);
+        QTest::newRow("Nu and OK") << (ButtonNu | ButtonOK) << QStringList{"&Nu", "&OK"} << int(ResultNu);
+    }
+
+    void buttonsInTheirOrder()
+    {
+        QFETCH(int, mask);
+        QFETCH(QStringList, order);
+        QFETCH(int, scripted);
+        Feedback feedback;
+        QStringList seen;
+        whenShown([&](QDialog* dialog) {
+            QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+            std::sort(buttons.begin(), buttons.end(),
+                      [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+            for (QPushButton* b : buttons) {
+                seen << b->text();
+            }
+            dialog->reject();
+        });
+        feedback.Mesaj("Iesire", "Salvam?", mask, KindConfirmare);
+        QCOMPARE(seen, order);
+        // A test that queues nothing gets the first button shown.
+        Feedback script;
+        script.setScripted(true);
+        QCOMPARE(script.Mesaj("Iesire", "Salvam?", mask, KindConfirmare), scripted);
+    }
+
+    void namesAreNotBrokenAcrossLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("duplicate CNP") << "CNP-ul deja exista loc.DEALU MARE TIP 1 Vol. 12 Poz. 345, "
+                                          "POPESCU-STANESCU I. MARIA MAGDALENA\rContinuam asa ?";
+        QTest::newRow("one long line") << "Doriti sa stergeti pozitia 12 din volumul 3 al localitatii "
+                                          "loc.DEALU MARE, TIP 1, cu toate datele ei?";
+    }
+
+    void namesAreNotBrokenAcrossLines()
+    {
+        QFETCH(QString, text);
+        Feedback feedback;
+        int labelWidth = 0;
+        int widest = 0;
+        whenShown([&](QDialog* dialog) {
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (label->text().contains("DEALU")) {
+                    labelWidth = label->contentsRect().width();
+                    for (const QString& line : label->text().split(u'\n')) {
+                        widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+                    }
+                }
+            }
+            dialog->reject();
+        });
+        feedback.Mesaj("Adaugare membru", text, ButtonDa | ButtonNu, KindAtentie);
+        QVERIFY(widest > 0);
+        // Every line is laid out whole.
+        QVERIFY2(labelWidth >= widest, qPrintable(QString("%1 < %2").arg(labelWidth).arg(widest)));
     }
 
     void captionsOfTheKinds_data()

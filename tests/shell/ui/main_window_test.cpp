@@ -138,13 +138,65 @@ private Q_SLOTS:
         QCOMPARE(p.titles(), QStringList{"Greseala!"});
     }
 
+    void unreadableSettingsNeverUnlock_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("unlocked");
+        QTest::addColumn<QStringList>("titles");
+        const QStringList readOnly{"Administrare", "Bine ati venit!"};
+        for (const bool damaged : {true, false}) {
+            const QString file = damaged ? "damaged" : "unreadable";
+            QTest::addRow("%s, password typed", qPrintable(file))
+                << damaged << "parola" << false << QStringList{"Administrare", "Administrare"};
+            QTest::addRow("%s, empty password", qPrintable(file)) << damaged << "" << true << readOnly;
+            QTest::addRow("%s, closed", qPrintable(file))
+                << damaged << "<Esc>" << false << QStringList{"Administrare"};
+        }
+    }
+
+    void unreadableSettingsNeverUnlock()
+    {
+        QFETCH(bool, damaged);
+        QFETCH(QString, typed);
+        QFETCH(bool, unlocked);
+        QFETCH(QStringList, titles);
+        Program& p = *m_program;
+        const QString settings = p.state().settings().settingsFile();
+        QVERIFY(QFile::remove(settings));
+        if (damaged) {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(2048, '\0'));
+        } else {
+            QVERIFY(QDir().mkpath(settings));
+        }
+        // Even a check that would take any password.
+        p.main().setPasswordCheck([](const QString&) { return true; });
+        typePassword(p, typed);
+        p.button("MButAdm")->click();
+        QCOMPARE(p.titles(), titles);
+        const QString told = p.feedback().shown().first().text;
+        QVERIFY2(told.startsWith("Setarile programului nu pot fi citite:\r") && told.contains(settings),
+                 qPrintable(told));
+        QCOMPARE(p.state().unlocked, unlocked);
+        QVERIFY(!p.state().fullAccess());
+        // Nothing opens the administration.
+        int adminOpened = 0;
+        p.main().setAdminOpener([&adminOpened] { ++adminOpened; });
+        if (!p.button("MButAdm")->isHidden() && unlocked) {
+            p.button("MButAdm")->click();
+        }
+        QCOMPARE(adminOpened, 0);
+    }
+
     void itemsWithoutTheirWindowAreDisabled()
     {
         Program& p = *m_program;
         p.logIn();
-        for (const char* text :
-             {"Evidenta populatiei", "Totaluri pe capitole", "Listeaza Zavok", "Copie datele de pe un An pe altul",
-              "Condica de sugestii", "Manual de utilizare", "HG 175/2007"}) {
+        for (const char* text : {"Evidenta populatiei", "Totaluri pe capitole", "Listeaza Zavok",
+                                 "Copie datele de pe un An pe altul", "Condica de sugestii",
+                                 "Manual de utilizare", "HG 175/2007"}) {
             QAction* item = p.item(text);
             QVERIFY2(item, text);
             QVERIFY2(!item->isEnabled(), text);
@@ -247,9 +299,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("atStart");
         QTest::addColumn<QStringList>("titles");
-        QTest::newRow("start") << true << QStringList{"Pornire Zavok 2010"};
+        QTest::newRow("start") << true << QStringList{"Istoric modificari date"};
         QTest::newRow("end: the year and the history line")
-            << false << QStringList{"Inchidere program", "Inchidere program"};
+            << false << QStringList{"Inchidere program", "Istoric modificari date"};
     }
 
     void unwrittenStartAndEndAreTold()
@@ -269,7 +321,7 @@ private Q_SLOTS:
             p.main().close();
         }
         QCOMPARE(p.titles(), titles);
-        QVERIFY2(p.feedback().shown().last().text.startsWith("Nu pot scrie in istoricul modificarilor!\r") &&
+        QVERIFY2(p.feedback().shown().last().text.contains("nu a putut fi scrisa in istoric:\r") &&
                      p.feedback().shown().last().text.contains("alt utilizator"),
                  qPrintable(p.feedback().shown().last().text));
     }
