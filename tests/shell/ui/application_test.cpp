@@ -4,6 +4,7 @@
 #include "program_fixture.h"
 #include "register/ui/register_window.h"
 #include "shell/ui/message_window.h"
+#include "shell/ui/password_dialog.h"
 #include "shell/ui/splash_window.h"
 #include "store/schema.h"
 #include "store/schema_setup.h"
@@ -448,6 +449,7 @@ private Q_SLOTS:
         QVERIFY(program.main().isVisible());
         if (!atStart) {
             QVERIFY(program.titles().isEmpty());
+            QVERIFY(QFile::remove(settings));
             QVERIFY(QDir().mkpath(settings));
             program.main().close();
         }

@@ -111,9 +111,12 @@ private Q_SLOTS:
         const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
         QVERIFY2(least.width() <= laptop.width() && least.height() <= laptop.height(),
                  qPrintable(QString("%1x%2").arg(least.width()).arg(least.height())));
+        // It once opened 800 pixels high whatever the screen: its lower
+        // commands fell below the edge.
         window.show();
-        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(window.geometry()) ||
-                window.geometry().size() == least);
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(window.frameGeometry().top() >= room.top() &&
+                window.frameGeometry().bottom() <= room.bottom());
         window.hide();
     }
 
