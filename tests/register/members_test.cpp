@@ -612,7 +612,8 @@ private Q_SLOTS:
         QStringList opened;
         QString path;
         const CommandResult o = reg::PrintMembersList(
-            r.db, home.path(), Household, Year, [&](const QString& file) { opened << file; }, &path);
+            r.db, {home.path(), r.dir.path(), home.path()}, Household, Year,
+            [&](const QString& file) { opened << file; }, &path);
         QVERIFY2(o.done(), qPrintable(fixture::describe(o)));
         QCOMPARE(opened, QStringList{path});
         QCOMPARE(QFileInfo(path).fileName(), QString("Rap0.xlsx"));
