@@ -26,7 +26,7 @@ QString indexSql(IndexOrder order)
     }
     return QStringLiteral(
                "SELECT POZ, SUBSTR(NUMEAF, 1, %1) AS NUMEAF, ROL, SUBSTR(ADRESAAF, 1, %2) AS ADRESAAF "
-               "FROM (%3) ORDER BY 2, 1")
+               "FROM (%3) ORDER BY 2 COLLATE ROMANIAN, 1")
         .arg(QString::number(CutName), QString::number(CutAddress), rows);
 }
 
