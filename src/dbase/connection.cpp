@@ -1,5 +1,6 @@
 #include "dbase/connection.h"
 
+#include "dbase/collation.h"
 #include "dbase/journal.h"
 #include "dbase/sql_module.h"
 #include "dbase/table_files.h"
@@ -74,7 +75,7 @@ bool Connection::open(const QString& folder, QString* error)
         return fail(error, QStringLiteral("motorul SQL nu porneste"));
     }
     sqlite3_extended_result_codes(m_db, 1);
-    if (!registerDbfModule(m_db, this) || !registerTextFunctions(m_db)) {
+    if (!registerDbfModule(m_db, this) || !registerTextFunctions(m_db) || !registerCollations(m_db)) {
         return fail(
             error,
             QStringLiteral("motorul SQL nu porneste: %1").arg(QString::fromUtf8(sqlite3_errmsg(m_db))));

@@ -341,6 +341,9 @@ void TModiIdentif2::lookupRepresentativeSiruta()
 
 void TModiIdentif2::Memoreaza()
 {
+    if (!CheckBirthDate(m_services.feedback, m_representative, this)) {
+        return;
+    }
     EntityIdentification data = readData();
     const CommandResult result = RunCommand(m_services.feedback, this, [&](const Answers&) {
         const CommandResult checked =

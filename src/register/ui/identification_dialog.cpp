@@ -241,6 +241,9 @@ void TModiIdentif::lookupSiruta()
 
 void TModiIdentif::Memoreaza()
 {
+    if (!CheckBirthDate(m_services.feedback, m_head, this)) {
+        return;
+    }
     PersonIdentification data = readData();
     const CommandResult result = RunCommand(m_services.feedback, this, [&](const Answers& answers) {
         const CommandResult checked =

@@ -2,6 +2,7 @@
 
 #include "register/person_text.h"
 #include "register/ui/cnp_edit.h"
+#include "register/ui/notices.h"
 #include "shell/ui/feedback.h"
 #include "shell/ui/field_input.h"
 
@@ -228,6 +229,17 @@ void PersonFields::onNameChanged(std::function<void(const QString&)> handler)
     for (QLineEdit* part : {surname, initial, givenNames}) {
         QObject::connect(part, &QLineEdit::textChanged, part, [this, handler] { handler(fullName()); });
     }
+}
+
+bool CheckBirthDate(shell::ui::Feedback& feedback, const PersonFields& person, QWidget* within)
+{
+    if (person.birthDate->isReadable()) {
+        return true;
+    }
+    ShowNotice(feedback,
+               Notice::balloon(person.birthDate->objectName(), QStringLiteral("Data nasterii e aiurea!")),
+               within);
+    return false;
 }
 
 } // namespace reg::ui

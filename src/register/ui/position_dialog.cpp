@@ -1,5 +1,6 @@
 #include "register/ui/position_dialog.h"
 
+#include "dbase/collation.h"
 #include "register/ui/position_record.h"
 #include "register/ui/register_host.h"
 #include "register/volumes.h"
@@ -101,7 +102,7 @@ void TModiROL::build()
 void TModiROL::prepare(const QStringList& localities, const VolumeKey& select)
 {
     QStringList sorted = localities;
-    sorted.sort();
+    dbase::SortRomanian(&sorted);
     m_localitC->clear();
     m_localitC->addItems(sorted);
     m_volumC->clear();

@@ -174,6 +174,18 @@ void enterOn(QWidget* dialog, const char* name)
     QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
 }
 
+// Types the digits of a date into a birth date box over what it shows.
+void typeDate(QWidget* dialog, const char* name, const QString& digits)
+{
+    auto* box = control<reg::ui::BirthDateEdit>(dialog, name);
+    QVERIFY(box);
+    QLineEdit* edit = box->editor();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, digits);
+}
+
 void clickMemoreaza(QWidget* dialog)
 {
     for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
@@ -375,6 +387,68 @@ private Q_SLOTS:
             loc2->setCurrentIndex(loc2->findText("BUCURESTI"));
             QCOMPARE(textOf(w, "Siruta2"), QString("179132"));
         });
+    }
+
+    // Both identification dialogs: a date the clerk has not finished typing,
+    // or one that does not exist, never replaces the stored birth date.
+    void unreadableBirthDateIsRefused_data()
+    {
+        QTest::addColumn<qint64>("idid");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // DATAN afterwards; empty when refused
+        QTest::newRow("head, half typed") << Person << 1 << "DataN1"
+                                          << "120519"
+                                          << "";
+        QTest::newRow("head, 31 February") << Person << 1 << "DataN1"
+                                           << "31021980"
+                                           << "";
+        QTest::newRow("head, blank box") << Person << 1 << "DataN1"
+                                         << ""
+                                         << "~";
+        QTest::newRow("head, whole date") << Person << 1 << "DataN1"
+                                          << "03041975"
+                                          << "1975-04-03";
+        QTest::newRow("representative, half typed") << Entity << 3 << "DataNR"
+                                                    << "1205"
+                                                    << "";
+        QTest::newRow("representative, 30 February") << Entity << 3 << "DataNR"
+                                                     << "30022001"
+                                                     << "";
+        QTest::newRow("representative, blank box") << Entity << 3 << "DataNR"
+                                                   << ""
+                                                   << "~";
+    }
+    void unreadableBirthDateIsRefused()
+    {
+        QFETCH(qint64, idid);
+        QFETCH(int, type);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        IdentDesk d;
+        d.exec("UPDATE CAP1 SET DATAN = ? WHERE IDID = ? AND RAND = 1", {QDate(1971, 2, 3), idid});
+        QDialog& dialog = type < 3 ? static_cast<QDialog&>(d.persons) : static_cast<QDialog&>(d.entities);
+        const char* given = type < 3 ? "Prenume1" : "PrenumeR";
+        bool open = false;
+        const bool saved = runDriven(
+            dialog, [&] { return type < 3 ? d.persons.Run(idid, type) : d.entities.Run(idid, type); },
+            [&] {
+                typeInto(&dialog, given, "maria");
+                typeDate(&dialog, qPrintable(box), typed);
+                clickMemoreaza(&dialog);
+                open = dialog.isVisible();
+            });
+        const bool refused = stored.isEmpty();
+        QCOMPARE(saved, !refused);
+        QCOMPARE(open, refused);
+        QCOMPARE(d.shown(), refused ? QStringList{"balloon|Data nasterii e aiurea!"} : QStringList());
+        QCOMPARE(d.rowOne("DATAN, PRENUME", idid),
+                 refused ? QString("1971-02-03|Prenume") : stored + QString("|Maria"));
+        // nothing is written while the date is refused
+        QCOMPARE(d.stored(type < 3 ? "NUME1" : "NUMER", idid),
+                 refused ? QString(type < 3 ? "POPESCU ION" : "") : QString("NUME Maria"));
     }
 
     void onlyHouseholdTypes()
