@@ -63,7 +63,7 @@ SettingsLock::SettingsLock(const QString& settingsFile)
         return;
     }
     const QString busy = QStringLiteral("%1 este folosit acum de alt utilizator; incercati din nou.")
-                             .arg(QDir::toNativeSeparators(settingsFile));
+                             .arg(QDir::toNativeSeparators(QFileInfo(settingsFile).absoluteFilePath()));
     const QDeadlineTimer deadline(SettingsLockWaitMs());
     for (;;) {
         auto file = std::make_unique<QFile>(path);
