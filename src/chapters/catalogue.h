@@ -6,11 +6,12 @@
 
 namespace chapters {
 
-// The chapters of a household's register, in the order of their pages
-// (P4, P6 ... P23; Cap.2b, page P5, is the parcel list and has no grid).
+// The chapters of a household's register, in the order of their pages P4 to
+// P23.
 enum class ChapterId
 {
     Cap2a,
+    Cap2b,
     Cap2c,
     Cap3,
     Cap4a,
@@ -37,6 +38,7 @@ enum class RecordLayout
     Wide,       // one record per household and year, one field per cell
     ForestRows, // Cap.2c: twenty records per household (RAND 1..20), one year field per year
     Mentions,   // Cap.12, Cap.13: text records (IDID, RAND, OBS), no year
+    Parcels,    // Cap.2b: the parcel list, a page of its own without a grid
 };
 
 // What a cell shows and how its value is stored.
@@ -141,6 +143,8 @@ struct Chapter
     QStringList notes; // texts under the grid
 
     bool isText() const { return layout == RecordLayout::Mentions; }
+    // Whether the page is a chapter grid or memo loaded and saved here.
+    bool isEditedHere() const { return layout != RecordLayout::Parcels; }
     int rowCount() const { return int(rows.size()); }
     int columnCount() const { return int(columns.size()); }
     // Index of the row with that code, -1 when there is none.

@@ -87,6 +87,18 @@ Chapter cap2a()
     return c;
 }
 
+// The parcels have their own page and list; the catalogue names them for
+// the chapter buttons.
+Chapter cap2b()
+{
+    Chapter c = wide(ChapterId::Cap2b, 5, u"2b"_s, u"Cap.2b - Identificarea pe parcele"_s,
+                     u"Cap. 2 b) - Identificarea pe parcele a terenurilor aflate in proprietate"_s, {},
+                     u"CAP2B"_s, u"Cap2B.dbf"_s, {});
+    c.layout = RecordLayout::Parcels;
+    c.painted = false;
+    return c;
+}
+
 Chapter cap2c()
 {
     Chapter c =
@@ -561,7 +573,8 @@ Chapter cap6()
 
 QList<Chapter> landChapters()
 {
-    return {cap2a(), cap2c(), cap3(), cap4a(), cap4b(), cap4c(), cap5a(), cap5b(), cap5c(), cap5d(), cap6()};
+    return {cap2a(), cap2b(), cap2c(), cap3(),  cap4a(), cap4b(),
+            cap4c(), cap5a(), cap5b(), cap5c(), cap5d(), cap6()};
 }
 
 } // namespace chapters::data

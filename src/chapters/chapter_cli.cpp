@@ -126,7 +126,7 @@ int ChapterCommand(const QStringList& args, const QString& userTag, QTextStream&
             err, QStringLiteral("year %1 is outside %2-%3").arg(args.at(2)).arg(FirstYear).arg(LastYear));
     }
     const Chapter* chapter = findChapter(args.at(3));
-    if (!chapter) {
+    if (!chapter || !chapter->isEditedHere()) {
         return wrongArgument(err, QStringLiteral("unknown chapter %1").arg(args.at(3)));
     }
     QList<Entry> entries;

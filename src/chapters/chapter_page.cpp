@@ -177,8 +177,10 @@ bool LoadChapterPage(dbase::Database& db, ChapterPage* page, QString* error)
         return loadForestRows(db, page, error);
     case RecordLayout::Mentions:
         return loadMentions(db, page, error);
+    case RecordLayout::Parcels:
+        break;
     }
-    return false;
+    return fail(error, QStringLiteral("Lista parcelelor nu se incarca aici."));
 }
 
 QStringList StoredValueTexts(const Chapter& chapter, int column, int row, qint64 stored)

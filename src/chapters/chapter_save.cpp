@@ -1,6 +1,8 @@
 #include "chapters/chapter_save.h"
 
+#include "chapters/household_header.h"
 #include "chapters/mentions.h"
+#include "chapters/record_writer.h"
 #include "chapters/save_steps.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
@@ -19,84 +21,6 @@ bool fail(QString* error, const QString& message)
         *error = message;
     }
     return false;
-}
-
-// The save's statements as one transaction; a caller that holds one keeps it.
-class SaveTransaction
-{
-public:
-    explicit SaveTransaction(dbase::Database& db)
-    {
-        if (!db.inTransaction()) {
-            m_own = std::make_unique<dbase::Transaction>(db);
-        }
-    }
-    bool isActive() const { return !m_own || m_own->isActive(); }
-    bool commit() { return !m_own || m_own->commit(); }
-
-private:
-    std::unique_ptr<dbase::Transaction> m_own;
-};
-
-// Runs a statement; *changed is the number of records it changed.
-bool run(dbase::Database& db, const QString& sql, const QVariantList& values, qint64* changed, QString* error)
-{
-    dbase::Query query = db.query(sql);
-    if (!query.isValid()) {
-        return fail(error, query.lastError().isEmpty() ? db.lastError() : query.lastError());
-    }
-    query.bindAll(values);
-    if (!query.exec()) {
-        return fail(error, query.lastError());
-    }
-    if (changed) {
-        *changed = query.numRowsAffected();
-    }
-    return true;
-}
-
-// A record with the given fields; the table's other numbers are 0, as the
-// records made with a new household.
-bool insertRecord(dbase::Database& db, const QString& table, QStringList fields, QVariantList values,
-                  QString* error)
-{
-    for (const dbase::FieldSpec& field : store::tableLayout(table)) {
-        if (field.type == 'N' && !fields.contains(field.name, Qt::CaseInsensitive)) {
-            fields << field.name;
-            values << 0;
-        }
-    }
-    QStringList marks;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        marks << QStringLiteral("?");
-    }
-    return run(db,
-               QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(table, fields.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-               values, nullptr, error);
-}
-
-// Updates the record the key names, or creates it when it is missing.
-bool updateOrInsert(dbase::Database& db, const QString& table, const QStringList& fields,
-                    const QVariantList& values, const QStringList& keys, const QVariantList& keyValues,
-                    QString* error)
-{
-    QStringList sets;
-    for (const QString& field : fields) {
-        sets << field + QStringLiteral(" = ?");
-    }
-    QStringList where;
-    for (const QString& key : keys) {
-        where << key + QStringLiteral(" = ?");
-    }
-    qint64 changed = 0;
-    if (!run(db,
-             QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                 .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
-             values + keyValues, &changed, error)) {
-        return false;
-    }
-    return changed > 0 || insertRecord(db, table, keys + fields, keyValues + values, error);
 }
 
 int textWidth(const QString& table, const QString& field)
@@ -138,7 +62,7 @@ bool writeWide(dbase::Database& db, ChapterPage* page, QString* error)
     for (int row = 0; row < page->rowCount(); ++row) {
         rowAssignments(page, row, &fields, &values);
     }
-    return updateOrInsert(db, page->chapter().table, fields, values,
+    return UpdateOrInsert(db, page->chapter().table, fields, values,
                           {QStringLiteral("IDID"), QStringLiteral("ANUL")}, {page->idid(), page->year()},
                           error);
 }
@@ -150,7 +74,7 @@ bool writeForestRows(dbase::Database& db, ChapterPage* page, QString* error)
         QStringList fields;
         QVariantList values;
         rowAssignments(page, row, &fields, &values);
-        if (!updateOrInsert(db, page->chapter().table, fields, values,
+        if (!UpdateOrInsert(db, page->chapter().table, fields, values,
                             {QStringLiteral("IDID"), QStringLiteral("RAND")},
                             {page->idid(), page->chapter().rows.at(row).code}, error)) {
             return false;
@@ -166,13 +90,13 @@ bool followInCap3(dbase::Database& db, const ChapterPage& page, const SaveSteps&
     const Chapter& c = page.chapter();
     const qint64 area = steps.value(c.rowIndex(10), 4);
     qint64 changed = 0;
-    if (!run(db,
-             QStringLiteral("UPDATE CAP3 SET S1 = ?, S17 = ? + COALESCE(S2, 0) - COALESCE(S9, 0) "
-                            "WHERE IDID = ? AND ANUL = ?"),
-             {area, area, page.idid(), page.year()}, &changed, error)) {
+    if (!RunStatement(db,
+                      QStringLiteral("UPDATE CAP3 SET S1 = ?, S17 = ? + COALESCE(S2, 0) - COALESCE(S9, 0) "
+                                     "WHERE IDID = ? AND ANUL = ?"),
+                      {area, area, page.idid(), page.year()}, &changed, error)) {
         return false;
     }
-    return changed > 0 || insertRecord(db, QStringLiteral("CAP3"),
+    return changed > 0 || InsertRecord(db, QStringLiteral("CAP3"),
                                        {QStringLiteral("IDID"), QStringLiteral("ANUL"), QStringLiteral("S1"),
                                         QStringLiteral("S17")},
                                        {page.idid(), page.year(), area, area}, error);
@@ -182,14 +106,14 @@ bool writeMentions(dbase::Database& db, ChapterPage* page, QString* error)
 {
     const QString table = page->chapter().table;
     const QString text = MemoTextFromLines(page->memoLines());
-    if (!run(db, QStringLiteral("DELETE FROM %1 WHERE IDID = ?").arg(table), {page->idid()}, nullptr,
-             error)) {
+    if (!RunStatement(db, QStringLiteral("DELETE FROM %1 WHERE IDID = ?").arg(table), {page->idid()}, nullptr,
+                      error)) {
         return false;
     }
     const QStringList pieces = MentionPieces(text);
     for (int i = 0; i < pieces.size(); ++i) {
-        if (!run(db, QStringLiteral("INSERT INTO %1 (IDID, RAND, OBS) VALUES (?, ?, ?)").arg(table),
-                 {page->idid(), i + 1, pieces.at(i)}, nullptr, error)) {
+        if (!RunStatement(db, QStringLiteral("INSERT INTO %1 (IDID, RAND, OBS) VALUES (?, ?, ?)").arg(table),
+                          {page->idid(), i + 1, pieces.at(i)}, nullptr, error)) {
             return false;
         }
     }
@@ -220,29 +144,6 @@ QString logAction(const ChapterPage& page, const QString& prefix)
 
 } // namespace
 
-bool ChangePrefix(dbase::Database& db, qint64 idid, QString* prefix, QString* error)
-{
-    dbase::Query query = db.query(
-        QStringLiteral("SELECT V.LOCALIT, V.TIPRA, V.VOLUM, I.POZ, I.NUME1, I.NUME3, I.NUME4 "
-                       "FROM IDENTIFICARE I LEFT JOIN VOLUME V ON V.IDVOL = I.IDVOL WHERE I.IDID = ?"));
-    query.bind(0, idid);
-    if (!query.exec()) {
-        return fail(error, query.lastError());
-    }
-    if (!query.next()) {
-        return fail(error, query.lastError().isEmpty() ? QStringLiteral("Pozitia nu mai exista in registru.")
-                                                       : query.lastError());
-    }
-    const int type = query.value(1).toInt();
-    // The holder: the head for households, the entity or the sub-unit.
-    const int name = type == 3 ? 5 : type == 4 ? 6 : 4;
-    *prefix = QStringLiteral("Modificare la loc.") + query.value(0).toString() + QStringLiteral(" TIP ") +
-              QString::number(type) + QStringLiteral(" Vol.") + QString::number(query.value(2).toLongLong()) +
-              QStringLiteral(" Poz.") + QString::number(query.value(3).toLongLong()) + QStringLiteral(" : ") +
-              query.value(name).toString();
-    return true;
-}
-
 QString SaveErrorTitle()
 {
     return QStringLiteral("Memorare modificari");
@@ -257,6 +158,11 @@ SaveOutcome SaveChapterPage(dbase::Database& db, const SaveContext& context, Cha
 {
     SaveOutcome outcome;
     const Chapter& c = page->chapter();
+    if (!c.isEditedHere()) {
+        outcome.ok = false;
+        outcome.error = QStringLiteral("Lista parcelelor nu se salveaza aici.");
+        return outcome;
+    }
     // The "cod" column of Cap.2c changes nothing.
     if (c.layout == RecordLayout::ForestRows && page->editedColumn() == 1) {
         page->setSaved();
@@ -268,8 +174,8 @@ SaveOutcome SaveChapterPage(dbase::Database& db, const SaveContext& context, Cha
         return outcome;
     };
     QString error;
-    QString prefix;
-    if (!ChangePrefix(db, page->idid(), &prefix, &error)) {
+    HouseholdHeader household;
+    if (!LoadHouseholdHeader(db, page->idid(), &household, &error)) {
         return failed(error);
     }
 
@@ -287,11 +193,12 @@ SaveOutcome SaveChapterPage(dbase::Database& db, const SaveContext& context, Cha
         outcome.messages = steps->messages();
     }
 
-    SaveTransaction tx(db);
+    CommandTransaction tx(db);
     if (!tx.isActive()) {
         return failed(db.lastError());
     }
-    if (!store::WriteLog(db, context.where, context.userTag, logAction(work, prefix), &error)) {
+    if (!store::WriteLog(db, context.where, context.userTag, logAction(work, household.changePrefix()),
+                         &error)) {
         return failed(error);
     }
     bool written = false;
@@ -305,6 +212,8 @@ SaveOutcome SaveChapterPage(dbase::Database& db, const SaveContext& context, Cha
         break;
     case RecordLayout::Mentions:
         written = writeMentions(db, &work, &error);
+        break;
+    case RecordLayout::Parcels:
         break;
     }
     if (!written) {

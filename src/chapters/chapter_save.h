@@ -40,11 +40,6 @@ struct SaveOutcome
 // page shows the recomputed cells.
 SaveOutcome SaveChapterPage(dbase::Database& db, const SaveContext& context, ChapterPage* page);
 
-// "Modificare la loc." locality " TIP " type " Vol." volume " Poz." position
-// " : " holder: how a line of history names the household. False when the
-// household no longer exists.
-bool ChangePrefix(dbase::Database& db, qint64 idid, QString* prefix, QString* error = nullptr);
-
 // The message window of a failed save.
 QString SaveErrorTitle();
 QString SaveErrorText();

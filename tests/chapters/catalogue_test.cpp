@@ -59,6 +59,10 @@ private Q_SLOTS:
                 QVERIFY(table->hasField(QStringLiteral("OBS")));
                 continue;
             }
+            if (!c.isEditedHere()) {
+                QCOMPARE(c.rowCount(), 0);
+                continue;
+            }
             QSet<QString> named;
             const QList<int> years =
                 c.layout == RecordLayout::ForestRows ? range(FirstYear, LastYear) : QList<int>{FirstYear};
@@ -153,6 +157,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("columns");
         QTest::addColumn<QList<int>>("computed");
         QTest::newRow("2a") << "2a" << 4 << 18 << 12 << QList<int>{10, 17, 18};
+        QTest::newRow("2b") << "2b" << 5 << 0 << 0 << QList<int>{};
         QTest::newRow("2c") << "2c" << 6 << 20 << 8 << QList<int>{};
         QTest::newRow("3") << "3" << 7 << 17 << 4 << QList<int>{1, 2, 9, 17};
         QTest::newRow("4a") << "4a" << 8 << 166 << 4
@@ -186,6 +191,7 @@ private Q_SLOTS:
         QVERIFY(c);
         QCOMPARE(c->page, page);
         QCOMPARE(chapterOfPage(page), c);
+        QCOMPARE(&chapter(c->id), c);
         QCOMPARE(c->rowCount(), rows);
         QCOMPARE(c->columnCount(), columns);
         QCOMPARE(computedCodes(*c), computed);
@@ -236,8 +242,8 @@ private Q_SLOTS:
                                     << "2c";
         QTest::newRow("Cap. prefix") << "Cap.12"
                                      << "12";
-        QTest::newRow("parcels have no grid") << "2b"
-                                              << "";
+        QTest::newRow("parcels") << "2b"
+                                 << "2b";
         QTest::newRow("unknown") << "14"
                                  << "";
         QTest::newRow("empty") << ""
