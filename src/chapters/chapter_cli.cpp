@@ -80,7 +80,7 @@ bool saveMemo(dbase::Database& db, const SaveContext& context, ChapterPage* page
               QStringList* messages, QString* error)
 {
     page->setMemoLines(QString(text).replace(QStringLiteral("\\n"), QStringLiteral("\n")).split(u'\n'));
-    const SaveOutcome outcome = SaveChapterPage(db, context, page);
+    const SaveOutcome outcome = SalvareGrila(db, context, page);
     *messages << outcome.messages;
     if (!outcome.ok) {
         *error = outcome.error;

@@ -31,7 +31,7 @@ EntryOutcome TypeEntry(dbase::Database& db, const SaveContext& context, ChapterP
         outcome.messages << message;
     }
     outcome.edited = true;
-    const SaveOutcome saved = SaveChapterPage(db, context, page);
+    const SaveOutcome saved = SalvareGrila(db, context, page);
     outcome.messages << saved.messages;
     outcome.ok = saved.ok;
     outcome.error = saved.error;

@@ -159,7 +159,7 @@ void ChapterPage::clear()
 
 QString ChapterPage::finishEntry(int column, int row, const QString& text, int currentYear)
 {
-    const Normalised result = NormaliseEntry(*m_chapter, column, row, text, currentYear);
+    const Normalised result = ValoarePreluata(*m_chapter, column, row, text, currentYear);
     setText(column, row, result.text);
     m_editedColumn = column;
     m_editedRow = row;

@@ -43,10 +43,13 @@ public:
     void setPhoto(const QString& path) { m_photo = path; }
 
     // The rules of the grid for this page's cells.
-    Verdict filterChar(int column, int row, QChar c) const { return FilterChar(*m_chapter, column, row, c); }
+    Verdict filterChar(int column, int row, QChar c) const
+    {
+        return FiltrareValoare(*m_chapter, column, row, c);
+    }
     Verdict mayChange(int column, int row, bool autoArenda) const
     {
-        return MayChangeCell(*m_chapter, column, row, autoArenda);
+        return Cap3SCellChanging(*m_chapter, column, row, autoArenda);
     }
     // The end of editing a cell: the normalised text goes into the cell, the
     // cell becomes the edited one and a save is due. Returns the message to

@@ -85,7 +85,7 @@ bool writeForestRows(dbase::Database& db, ChapterPage* page, QString* error)
 
 // Cap.3 rows 01 and 17 follow the agricultural area of Cap.2a, whether or
 // not the Cap.3 page is open.
-bool followInCap3(dbase::Database& db, const ChapterPage& page, const SaveSteps& steps, QString* error)
+bool UpdateCap3FromCap2a(dbase::Database& db, const ChapterPage& page, const SaveSteps& steps, QString* error)
 {
     const Chapter& c = page.chapter();
     const qint64 area = steps.value(c.rowIndex(10), 4);
@@ -154,7 +154,7 @@ QString SaveErrorText()
     return QStringLiteral("Eroare la memorarea datelor!\rNu s-a memorat modificarea.");
 }
 
-SaveOutcome SaveChapterPage(dbase::Database& db, const SaveContext& context, ChapterPage* page)
+SaveOutcome SalvareGrila(dbase::Database& db, const SaveContext& context, ChapterPage* page)
 {
     SaveOutcome outcome;
     const Chapter& c = page->chapter();
@@ -205,7 +205,7 @@ SaveOutcome SaveChapterPage(dbase::Database& db, const SaveContext& context, Cha
     switch (c.layout) {
     case RecordLayout::Wide:
         written = writeWide(db, &work, &error) &&
-                  (c.id != ChapterId::Cap2a || followInCap3(db, work, *steps, &error));
+                  (c.id != ChapterId::Cap2a || UpdateCap3FromCap2a(db, work, *steps, &error));
         break;
     case RecordLayout::ForestRows:
         written = writeForestRows(db, &work, &error);

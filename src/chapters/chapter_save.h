@@ -31,14 +31,14 @@ struct SaveOutcome
     QString error;
 };
 
-// The save of a chapter page after an entry, or of a mention page after its
+// SalvareGrila: the save of a chapter page after an entry, or of a mention page after its
 // editor confirms: the chapter's steps (derived cells of the edited cell,
 // rows raised to their "din care" rows, computed rows, warnings), then, as
 // one transaction, the line of change history and the chapter's records
 // (and Cap.3 rows 01 and 17 after Cap.2a). A missing record of the household
 // and year is created rather than letting the entry vanish. On success the
 // page shows the recomputed cells.
-SaveOutcome SaveChapterPage(dbase::Database& db, const SaveContext& context, ChapterPage* page);
+SaveOutcome SalvareGrila(dbase::Database& db, const SaveContext& context, ChapterPage* page);
 
 // The message window of a failed save.
 QString SaveErrorTitle();

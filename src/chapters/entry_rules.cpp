@@ -64,7 +64,7 @@ bool SeparatorAllowed(const Chapter& chapter, int column, int row)
     }
 }
 
-Verdict FilterChar(const Chapter& chapter, int column, int row, QChar c)
+Verdict FiltrareValoare(const Chapter& chapter, int column, int row, QChar c)
 {
     const Column& col = chapter.columns.at(column);
     if (col.readOnly) {
@@ -89,7 +89,7 @@ Verdict FilterChar(const Chapter& chapter, int column, int row, QChar c)
     return Verdict::accept();
 }
 
-Verdict MayChangeCell(const Chapter& chapter, int column, int row, bool autoArenda)
+Verdict Cap3SCellChanging(const Chapter& chapter, int column, int row, bool autoArenda)
 {
     const Column& col = chapter.columns.at(column);
     const Row& r = chapter.rows.at(row);
@@ -102,7 +102,13 @@ Verdict MayChangeCell(const Chapter& chapter, int column, int row, bool autoAren
     return Verdict::accept();
 }
 
-Normalised NormaliseEntry(const Chapter& chapter, int column, int row, const QString& text, int currentYear)
+int DesenareCelule(const Chapter& chapter, int column, int row)
+{
+    Q_UNUSED(column);
+    return chapter.painted && chapter.rows.at(row).isComputed() ? ComputedColour : 0;
+}
+
+Normalised ValoarePreluata(const Chapter& chapter, int column, int row, const QString& text, int currentYear)
 {
     const Row& r = chapter.rows.at(row);
     const Fixed v = Fixed::fromText(text);

@@ -138,12 +138,12 @@ private Q_SLOTS:
                         continue;
                     }
                     const QString where = c.key + u' ' + QString::number(col) + u'/' + RowCodeText(row + 1);
-                    const Verdict typed = FilterChar(c, col, row, u'1');
+                    const Verdict typed = FiltrareValoare(c, col, row, u'1');
                     QVERIFY2(!typed.accepted, qPrintable(where));
                     if (!c.columns.at(col).readOnly) {
                         QCOMPARE(typed.message, ComputedCellMessage());
                     }
-                    QVERIFY2(!MayChangeCell(c, col, row, false).accepted, qPrintable(where));
+                    QVERIFY2(!Cap3SCellChanging(c, col, row, false).accepted, qPrintable(where));
                 }
             }
         }
@@ -197,6 +197,9 @@ private Q_SLOTS:
         QCOMPARE(computedCodes(*c), computed);
         for (int i = 0; i < c->rowCount(); ++i) {
             QCOMPARE(c->rows.at(i).code, i + 1);
+            // Cap.2c is not painted; elsewhere exactly the computed rows are.
+            const bool painted = key != "2c" && computed.contains(i + 1);
+            QCOMPARE(DesenareCelule(*c, 2, i), painted ? ComputedColour : 0);
         }
     }
 

@@ -402,7 +402,7 @@ private Q_SLOTS:
         ChapterPage page = f.page("12");
         QCOMPARE(page.memoLines(), QStringList{"old"});
         page.setMemoLines(lines);
-        const SaveOutcome outcome = SaveChapterPage(f.db, f.context, &page);
+        const SaveOutcome outcome = SalvareGrila(f.db, f.context, &page);
         QVERIFY2(outcome.ok, qPrintable(outcome.error));
         QCOMPARE(f.rows("SELECT RAND, OBS FROM CAP12 WHERE IDID = ? ORDER BY RAND", {f.idid}), records);
         QCOMPARE(page.memoLines(), shown);

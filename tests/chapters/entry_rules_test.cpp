@@ -88,7 +88,7 @@ private Q_SLOTS:
         QFETCH(QChar, c);
         QFETCH(bool, accepted);
         QFETCH(QString, message);
-        const Verdict verdict = FilterChar(byKey(key), column, rowOf(key, code), c);
+        const Verdict verdict = FiltrareValoare(byKey(key), column, rowOf(key, code), c);
         QCOMPARE(verdict.accepted, accepted);
         QCOMPARE(verdict.message, message);
     }
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QFETCH(bool, autoArenda);
         QFETCH(bool, accepted);
         QFETCH(QString, message);
-        const Verdict verdict = MayChangeCell(byKey(key), column, rowOf(key, code), autoArenda);
+        const Verdict verdict = Cap3SCellChanging(byKey(key), column, rowOf(key, code), autoArenda);
         QCOMPARE(verdict.accepted, accepted);
         QCOMPARE(verdict.message, message);
     }
@@ -242,7 +242,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, result);
         QFETCH(QString, message);
-        const Normalised n = NormaliseEntry(byKey(key), column, rowOf(key, code), text, ThisYear);
+        const Normalised n = ValoarePreluata(byKey(key), column, rowOf(key, code), text, ThisYear);
         QCOMPARE(n.text, result);
         QCOMPARE(n.message, message);
     }
