@@ -88,7 +88,7 @@ bool writeForestRows(dbase::Database& db, ChapterPage* page, QString* error)
 bool UpdateCap3FromCap2a(dbase::Database& db, const ChapterPage& page, const SaveSteps& steps, QString* error)
 {
     const Chapter& c = page.chapter();
-    const qint64 area = steps.value(c.rowIndex(10), 4);
+    const qint64 area = steps.value(c.rowIndex(10), Cap2aLocality);
     qint64 changed = 0;
     if (!RunStatement(db,
                       QStringLiteral("UPDATE CAP3 SET S1 = ?, S17 = ? + COALESCE(S2, 0) - COALESCE(S9, 0) "

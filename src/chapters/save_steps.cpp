@@ -12,7 +12,9 @@ constexpr qint64 GardenLimit = 1500 * 100;
 QList<FormulaTerm> termsOf(const QString& formula)
 {
     QList<FormulaTerm> terms;
-    ParseFormula(formula, &terms);
+    if (!formula.isEmpty()) {
+        ParseFormula(formula, &terms);
+    }
     return terms;
 }
 
@@ -85,7 +87,7 @@ void SaveSteps::splitLocality()
     if (row < 0 || m_chapter.rows.at(row).isComputed()) {
         return;
     }
-    const int locality = 4, intra = 8, extra = 10;
+    const int locality = Cap2aLocality, intra = 8, extra = 10;
     const qint64 l = value(row, locality);
     qint64& i = at(row, intra);
     qint64& e = at(row, extra);
@@ -202,32 +204,19 @@ void SaveSteps::limitGarden(qint64 gardenArea)
     qint64 total = sumOf(formula, col);
     if (total > GardenLimit) {
         // The entry that went over the limit gives way; a "din care" row
-        // gives way through the row that carries it into the total.
-        int target = m_page.editedRow();
-        const int code = target >= 0 ? m_chapter.rows.at(target).code : 0;
+        // gives way through the row that carries it into the total, and stays
+        // within it.
+        const int edited = m_page.editedRow();
         bool counted = false;
         for (const FormulaTerm& t : termsOf(formula)) {
-            counted = counted || (t.code == code && t.sign > 0);
+            counted = counted || (edited >= 0 && t.code == m_chapter.rows.at(edited).code && t.sign > 0);
         }
-        int part = -1;
-        if (!counted) {
-            part = target;
-            target = -1;
-            for (int row = 0; row < m_chapter.rowCount() && part >= 0; ++row) {
-                for (const QString& least : m_chapter.rows.at(row).atLeast) {
-                    for (const FormulaTerm& t : termsOf(least)) {
-                        if (t.code == code) {
-                            target = row;
-                        }
-                    }
-                }
-            }
-        }
+        const int target = counted ? edited : parentOf(edited);
         if (target >= 0) {
             qint64& cell = at(target, col);
             cell -= qMin(total - GardenLimit, qMax<qint64>(cell, 0));
-            if (part >= 0) {
-                at(part, col) = qMin(value(part, col), cell);
+            if (target != edited) {
+                at(edited, col) = qMin(value(edited, col), cell);
             }
         }
         total = sumOf(formula, col);
@@ -237,6 +226,24 @@ void SaveSteps::limitGarden(qint64 gardenArea)
         m_messages
             << QStringLiteral("Suprafata totala difera de cea de la Cap.2a), cod 9 = %1 mp!").arg(gardenArea);
     }
+}
+
+int SaveSteps::parentOf(int row) const
+{
+    if (row < 0) {
+        return -1;
+    }
+    const int code = m_chapter.rows.at(row).code;
+    for (int parent = 0; parent < m_chapter.rowCount(); ++parent) {
+        for (const QString& least : m_chapter.rows.at(parent).atLeast) {
+            for (const FormulaTerm& t : termsOf(least)) {
+                if (t.code == code) {
+                    return parent;
+                }
+            }
+        }
+    }
+    return -1;
 }
 
 void SaveSteps::computeRows()

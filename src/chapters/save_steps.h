@@ -7,6 +7,9 @@
 
 namespace chapters {
 
+// The first column of the Localitate pair of Cap.2a.
+inline constexpr int Cap2aLocality = 4;
+
 // The steps a save runs over a page before it writes it: derived cells of
 // the edited row, rows raised to their "din care" rows, computed rows and
 // the chapter's warnings. They work on the stored values (exact integers of
@@ -31,7 +34,8 @@ private:
     int slot(int column) const { return m_slotOfColumn.value(column, -1); }
     qint64& at(int row, int column) { return m_values[row][slot(column)]; }
     qint64 sumOf(const QString& formula, int column) const;
-    qint64 rowTotal(const QList<int>& rows, int column) const;
+    // The row whose "din care" rows include `row`, -1 when none.
+    int parentOf(int row) const;
 
     void splitLocality();
     void raiseTotalToGroupTwo();

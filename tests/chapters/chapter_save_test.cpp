@@ -193,6 +193,23 @@ private Q_SLOTS:
         QCOMPARE(f.field("CAP4C", "S1"), QVariant(10000));
     }
 
+    // A cornison over the limit lowers the cucumbers that carry it into the
+    // total, and stays within them.
+    void cap4cCornisonOverTheLimit()
+    {
+        ChapterFolder f;
+        QVERIFY(f.set("CAP2A", "LOC9 = 1500"));
+        ChapterPage page = f.page("4c");
+        f.typeAll(page, 2, {"2=500"});
+        f.typeAll(page, 6, {"2=1000"});
+        QCOMPARE(f.type(page, 2, 7, "1200").messages,
+                 QStringList{"Totalul gradinii familiale poate fi maxim 1500 mp!"});
+        QCOMPARE(page.text(2, 5), "1000");
+        QCOMPARE(page.text(2, 6), "1000.00");
+        QCOMPARE(page.text(2, 0), "1500.00");
+        QCOMPARE(f.field("CAP4C", "S7"), QVariant(100000));
+    }
+
     // Each count is raised to its "din care" rows, in chains: laying hens
     // raise the adult layers, which raise the birds.
     void cap7Raises()
