@@ -1,12 +1,15 @@
 // zavok2010-cli: the headless tool for a data folder.
 
+#include "chapters/chapter_cli.h"
 #include "dbase/codepage.h"
 #include "dbase/database.h"
 #include "dbase/dbf_table.h"
 #include "dbase/maintenance.h"
 #include "dbase/query.h"
+#include "platform/identity.h"
 #include "sheets/cell_dump.h"
 #include "sheets/workbook_reader.h"
+#include "shell/startup.h"
 #include "store/folders.h"
 #include "store/identifiers.h"
 #include "store/schema_setup.h"
@@ -50,7 +53,8 @@ int usage()
              "                                      (the old ones are kept in DataBAK beside FOLDER)\n"
              "  list FILE                           the files of an archive and their sizes\n"
              "  sheet FILE [SHEET]                  the used cells of an .xlsx or .xls workbook\n"
-             "  ids FOLDER                          recounts the identifier counters and prints them\n";
+             "  ids FOLDER                          recounts the identifier counters and prints them\n"
+          << chapters::ChapterCommandUsage();
     err().flush();
     return 2;
 }
@@ -360,6 +364,9 @@ int main(int argc, char** argv)
         rc = sheetCommand(args);
     } else if (command == QLatin1String("ids")) {
         rc = idsCommand(args);
+    } else if (command == QLatin1String("chapter")) {
+        rc = chapters::ChapterCommand(args, shell::MakeUserTag(platform::hostName(), platform::loginName()),
+                                      out(), err());
     } else {
         rc = usage();
     }
