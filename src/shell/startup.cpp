@@ -130,9 +130,9 @@ QStringList DamagedTables(const dbase::Database& db)
 QString DamagedTablesMessage(const QStringList& damaged)
 {
     return QStringLiteral("Tabele deteriorate:\r") + damaged.join(u'\r') +
-           QStringLiteral("\rPana la incarcarea unei salvari bune (Utilitare - Salvare / Incarcare baza de "
-                          "date) se pot folosi doar salvarea datelor, incarcarea unei salvari si "
-                          "administrarea.");
+           QStringLiteral(
+               "\rPana la incarcarea unei salvari bune (Utilitare - Salvare / Incarcare baza de date)"
+               "\rse pot folosi doar salvarea datelor, incarcarea unei salvari si administrarea.");
 }
 
 Startup::Startup(ProcessState& state, const QString& executablePath)
