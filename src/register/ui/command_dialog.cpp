@@ -10,6 +10,7 @@ namespace reg::ui {
 CommandDialog::CommandDialog(shell::ui::Feedback& feedback, QWidget* parent)
     : QDialog(parent), m_feedback(feedback)
 {
+    shell::ui::EnterTakesSuggestions(this);
 }
 
 CommandResult CommandDialog::runModal(const Command& command)

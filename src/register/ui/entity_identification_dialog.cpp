@@ -81,10 +81,8 @@ void TModiIdentif2::build(const QStringList& counties)
     SetWidthChars(m_jud3, 18);
     SetWidthChars(m_jud4, 18);
     SetWidthChars(m_nuiR, 14);
-    SetWidthChars(m_cuiR, 15);
     SetWidthChars(m_codExpl4, 8);
     SetWidthChars(m_representative.initial, 2);
-    SetWidthChars(m_representative.cnp, 15);
     SetWidthChars(m_representative.sex, 3);
     SetWidthChars(m_representative.deceased, 4);
     SetWidthChars(m_representative.birthDate, 11);

@@ -8,6 +8,11 @@
 
 namespace reg::ui {
 
+FieldDialog::FieldDialog(QWidget* parent) : QDialog(parent)
+{
+    shell::ui::EnterTakesSuggestions(this);
+}
+
 void FieldDialog::setSaveOnEnter(QWidget* field, QAbstractButton* save)
 {
     m_saveField = field;

@@ -63,7 +63,6 @@ void TModiIdentif::build(const QStringList& counties)
     SetWidthChars(m_nui1, 14);
     SetWidthChars(m_siruta2, 10);
     SetWidthChars(m_head.initial, 2);
-    SetWidthChars(m_head.cnp, 15);
     SetWidthChars(m_head.sex, 3);
     SetWidthChars(m_head.deceased, 4);
     SetWidthChars(m_head.birthDate, 11);

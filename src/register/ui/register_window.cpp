@@ -385,6 +385,18 @@ void TEvidente::chapterClicked()
     });
 }
 
+void TEvidente::stepChapter(int step)
+{
+    const int from = qMax(1, m_chapterGroup->checkedId());
+    for (int i = 1; i < PageCount; ++i) {
+        const int number = (from - 1 + step * i + PageCount * PageCount) % PageCount + 1;
+        if (QPushButton* button = m_chapterButtons.at(number - 1); button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+}
+
 void TEvidente::ShowChapterPage(int number)
 {
     if (number < 1) {

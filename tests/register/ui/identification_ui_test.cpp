@@ -1,3 +1,4 @@
+#include "clerk_keys.h"
 #include "register/ui/cnp_edit.h"
 #include "register/ui/entity_identification_dialog.h"
 #include "register/ui/identification_dialog.h"
@@ -579,6 +580,133 @@ private Q_SLOTS:
     }
 };
 
+// The clerk's keys in both identification dialogs.
+class IdentificationKeysTest : public QObject
+{
+    Q_OBJECT
+
+    static QDialog* dialogOf(IdentDesk& d, qint64 idid)
+    {
+        return idid == Entity || idid == Subunit ? static_cast<QDialog*>(&d.entities) : &d.persons;
+    }
+    static bool run(IdentDesk& d, qint64 idid, const std::function<void()>& drive)
+    {
+        const int type = idid == Domicile ? 2 : idid == Entity ? 3 : idid == Subunit ? 4 : 1;
+        return runDriven(
+            *dialogOf(d, idid),
+            [&] { return type >= 3 ? d.entities.Run(idid, type) : d.persons.Run(idid, type); }, drive);
+    }
+
+private Q_SLOTS:
+    // Enter takes the completed suggestion and moves on: the next keys land
+    // in the next field, not at the end of the suggestion.
+    void enterTakesTheSuggestion_data()
+    {
+        QTest::addColumn<qint64>("idid");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("fields"); // "Name=text" after the keys
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("street, then its number") << Person << "Strada1"
+                                                 << "pr\n7\n"
+                                                 << QStringList{"Strada1=Principala", "Nr1=7"} << "Bloc1";
+        QTest::newRow("domicile locality gives its SIRUTA")
+            << Domicile << "Loc2"
+            << "bu\n"
+            << QStringList{"Loc2=BUCURESTI", "Siruta2=179132"} << "Strada2";
+        QTest::newRow("unit locality, then its code") << Entity << "Loc3"
+                                                      << "va\n\n"
+                                                      << QStringList{"Loc3=VALE", "Siruta3=777"} << "Strada3";
+        QTest::newRow("county from its list") << Entity << "Jud3"
+                                              << "ar\n"
+                                              << QStringList{"Jud3=ARAD"} << "Loc3";
+        QTest::newRow("a floor already used") << Person << "Etaj1"
+                                              << "p\n3\n"
+                                              << QStringList{"Etaj1=PARTER", "Apart1=3"} << "CodExpl1";
+    }
+    void enterTakesTheSuggestion()
+    {
+        QFETCH(qint64, idid);
+        QFETCH(QString, start);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, focus);
+        IdentDesk d;
+        d.set(Neighbour, "STRADA1", "Principala");
+        d.set(Neighbour, "ETAJ1", "PARTER");
+        QDialog* w = dialogOf(d, idid);
+        run(d, idid, [&] {
+            auto* field = control<QComboBox>(w, qPrintable(start));
+            QVERIFY(field);
+            // Suggestions follow the typing only in the window the keyboard is in.
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            field->setFocus();
+            field->lineEdit()->clear();
+            fixture::typeKeys(keys);
+            for (const QString& expected : fields) {
+                const QString name = expected.section(u'=', 0, 0);
+                QCOMPARE(name + "=" + textOf(w, qPrintable(name)), expected);
+            }
+            QCOMPARE(fixture::focusedField(), focus);
+            QVERIFY(w->isVisible());
+        });
+    }
+
+    void refusalsKeepTheirBalloon_data()
+    {
+        QTest::addColumn<qint64>("idid");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("mouse");
+        for (const bool mouse : {true, false}) {
+            const char* how = mouse ? ", clicked" : ", Alt+M";
+            QTest::addRow("no domicile locality%s", how)
+                << Domicile << "Loc2"
+                << ""
+                << "Lipseste Localitatea domiciliului stabil!" << mouse;
+            QTest::addRow("neither CNP nor CUI%s", how) << Entity << "CUIR"
+                                                        << "123"
+                                                        << "Asta nu e nici CNP, nici CUI!" << mouse;
+        }
+    }
+    void refusalsKeepTheirBalloon()
+    {
+        QFETCH(qint64, idid);
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(bool, mouse);
+        IdentDesk d;
+        QDialog* w = dialogOf(d, idid);
+        const bool saved = run(d, idid, [&] {
+            typeInto(w, qPrintable(name), typed);
+            fixture::pressMemoreaza(w, mouse ? fixture::Press::Mouse : fixture::Press::Keyboard, d.feedback);
+            QVERIFY(w->isVisible());
+            fixture::checkBalloon(d.feedback, control<QWidget>(w, qPrintable(name)), text);
+        });
+        QVERIFY(!saved);
+        QCOMPARE(d.shown(), QStringList{"balloon|" + text});
+    }
+
+    void cnpBoxesShowTheWholeCode_data()
+    {
+        QTest::addColumn<qint64>("idid");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("head of household") << Person << "CNP1";
+        QTest::newRow("representative") << Entity << "CNPR";
+        QTest::newRow("representative's code") << Entity << "CUIR";
+    }
+    void cnpBoxesShowTheWholeCode()
+    {
+        QFETCH(qint64, idid);
+        QFETCH(QString, name);
+        IdentDesk d;
+        QDialog* w = dialogOf(d, idid);
+        run(d, idid, [&] { fixture::checkWholeCnpShows(control<reg::ui::TCNPEdit>(w, qPrintable(name))); });
+    }
+};
+
 // What the clerk types reaches the tables as text, whatever characters it
 // holds; only the clean-up of typed text changes it.
 class IdentificationTypedTextTest : public QObject
@@ -767,6 +895,7 @@ private Q_SLOTS:
 
 ZAVOK_TEST(IdentificationDialogTest)
 ZAVOK_TEST(EntityIdentificationDialogTest)
+ZAVOK_TEST(IdentificationKeysTest)
 ZAVOK_TEST(IdentificationTypedTextTest)
 ZAVOK_TEST(IdentificationPageTest)
 

@@ -1,4 +1,5 @@
 #include "../register_fixture.h"
+#include "clerk_keys.h"
 #include "register/ui/birth_date_edit.h"
 #include "register/ui/cnp_edit.h"
 #include "register/ui/member_dialog.h"
@@ -9,6 +10,7 @@
 #include "store/change_log.h"
 #include "test_registry.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -573,6 +575,75 @@ private Q_SLOTS:
         QVERIFY(leftOpen);
         QCOMPARE(desk.shown(), QStringList{"balloon|" + text});
         QCOMPARE(desk.members().size(), 4);
+    }
+
+    // An Enter that picks a relationship from the open list also moves on.
+    void enterInTheOpenListMovesOn()
+    {
+        MembersDesk desk;
+        desk.inDialog([&] { desk.button("Adau&ga persoana")->click(); },
+                      [&](TOmAdd& d) {
+                          auto* denum = field<QComboBox>(d, "Denum");
+                          denum->setFocus();
+                          fixture::press(Qt::Key_F4);
+                          QVERIFY(denum->view()->isVisible());
+                          fixture::press(Qt::Key_Down);
+                          fixture::press(Qt::Key_Return);
+                          QCOMPARE(denum->currentText(), QString("fiu/fiica"));
+                          QVERIFY(!denum->view()->isVisible());
+                          QCOMPARE(fixture::focusedField(), QString("Decedat"));
+                          fixture::typeKeys("\n");
+                          QCOMPARE(fixture::focusedField(), QString("Mentiuni"));
+                      });
+    }
+
+    // A refusal's balloon stays up however "&Memoreaza" was pressed, though
+    // the focus goes to the field.
+    void refusalsKeepTheirBalloon_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("mouse");
+        for (const bool mouse : {true, false}) {
+            const char* how = mouse ? ", clicked" : ", Alt+M";
+            QTest::addRow("no given names%s", how) << "Prenume"
+                                                   << ""
+                                                   << "Prenume incorect!" << mouse;
+            QTest::addRow("half typed birth date%s", how) << "DataN"
+                                                          << "1205"
+                                                          << "Data nasterii e aiurea!" << mouse;
+        }
+    }
+    void refusalsKeepTheirBalloon()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(bool, mouse);
+        MembersDesk desk;
+        const bool leftOpen = desk.inDialog(
+            [&] { desk.button("Adau&ga persoana")->click(); },
+            [&](TOmAdd& d) {
+                QTest::keyClicks(field<QLineEdit>(d, "Prenume"), "Ioana");
+                choose(field<QComboBox>(d, "Denum"), "fiu/fiica");
+                auto* control = field<QWidget>(d, qPrintable(name));
+                retype(qobject_cast<QLineEdit*>(focusOf(control)), typed);
+                fixture::pressMemoreaza(&d, mouse ? fixture::Press::Mouse : fixture::Press::Keyboard,
+                                        desk.feedback);
+                QCOMPARE(d.focusWidget(), focusOf(control));
+                fixture::checkBalloon(desk.feedback, control, text);
+            });
+        QVERIFY(leftOpen);
+        QVERIFY(!desk.feedback.balloon().isVisible());
+        QCOMPARE(desk.members().size(), 4);
+    }
+
+    void cnpBoxShowsTheWholeCode()
+    {
+        MembersDesk desk;
+        desk.inDialog([&] { desk.button("Adau&ga persoana")->click(); },
+                      [&](TOmAdd& d) { fixture::checkWholeCnpShows(field<TCNPEdit>(d, "CNP")); });
     }
 
     void emptyBirthDateIsStoredEmptyAndShownAsDash()

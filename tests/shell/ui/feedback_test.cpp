@@ -1,13 +1,16 @@
+#include "shell/ui/balloon.h"
 #include "shell/ui/feedback.h"
 #include "shell/ui/message_window.h"
 #include "test_registry.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 
 using namespace shell::ui;
@@ -222,6 +225,52 @@ private Q_SLOTS:
         QCOMPARE(feedback.shown().at(0).title, QString("Problema !"));
         QCOMPARE(feedback.shown().at(1).title, QString("Atentie!"));
         QCOMPARE(feedback.shown().at(0).type, ShownMessage::ProblemBalloon);
+    }
+
+    // What used to hide a balloon at once leaves it for its time: the press
+    // of the button that refused, the focus going to the wrong field, the
+    // mouse moving on. A "\r" of its text breaks the line.
+    void balloonStaysItsTime()
+    {
+        Feedback feedback;
+        feedback.setScripted(true);
+        QDialog form;
+        auto* field = new QLineEdit(&form);
+        auto* other = new QLineEdit(&form);
+        auto* save = new QPushButton(QStringLiteral("&Memoreaza"), &form);
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(field);
+        layout->addWidget(other);
+        layout->addWidget(save);
+        QObject::connect(save, &QPushButton::clicked, &form, [&] {
+            feedback.ShowProblemBalloon(
+                QStringLiteral("ROLUL 7 exista in SAT la Volumul 1\r pozitia 5 TIP 1!"), field);
+            field->setFocus();
+        });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        other->setFocus();
+
+        QTest::mouseClick(save, Qt::LeftButton);
+        const Balloon& balloon = feedback.balloon();
+        QVERIFY(balloon.isVisible());
+        QCOMPARE(balloon.control(), field);
+        QCOMPARE(balloon.title(), QString("Problema !"));
+        QCOMPARE(balloon.text(), QString("ROLUL 7 exista in SAT la Volumul 1\n pozitia 5 TIP 1!"));
+        QCOMPARE(field->hasFocus(), true);
+        QVERIFY(balloon.geometry().top() >= field->mapToGlobal(QPoint(0, field->height())).y());
+
+        QTest::mouseMove(other);
+        QTest::mouseClick(other, Qt::LeftButton);
+        QTest::keyClick(other, Qt::Key_A);
+        QTest::qWait(50);
+        QVERIFY(balloon.isVisible());
+        QVERIFY(balloon.remainingTime() > 0);
+
+        // It goes with its window.
+        form.hide();
+        QVERIFY(!balloon.isVisible());
+        QCOMPARE(balloon.remainingTime(), 0);
     }
 };
 
