@@ -28,7 +28,10 @@ QString CommitLock::fileName()
 
 bool CommitLock::openFile(bool forWriting)
 {
-    if (m_file.isOpen() && (m_writable || !forWriting)) {
+    // A folder whose files were all replaced (a restore) has a new lock file:
+    // everyone must lock the one its name leads to.
+    if (m_file.isOpen() && (m_writable || !forWriting) &&
+        platform::stampOf(m_file.fileName()).inode == platform::stampOf(m_file.handle()).inode) {
         return true;
     }
     m_file.close();

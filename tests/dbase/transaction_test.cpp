@@ -466,13 +466,26 @@ private Q_SLOTS:
                  QStringList{"200"});
     }
 
+    void runningStatementHoldsCommitsBack_data()
+    {
+        QTest::addColumn<bool>("lockFileReplaced");
+        QTest::newRow("one lock file") << false;
+        // As a restore replaces every file of the folder.
+        QTest::newRow("lock file replaced meanwhile") << true;
+    }
+
     // A statement still being read sees the tables as they were when it
     // started: another connection's commit waits for it, and gives up with a
     // clear message after its lock timeout.
     void runningStatementHoldsCommitsBack()
     {
+        QFETCH(bool, lockFileReplaced);
         fixture::Folder f;
         f.addPeople({{1, 2010, 1, "Unu"}, {2, 2010, 2, "Doi"}});
+        if (lockFileReplaced) {
+            QCOMPARE(fixture::rows(f.db, "SELECT COUNT(*) FROM CAP1"), QStringList{"2"});
+            QVERIFY(QFile::remove(f.path(".zavok-commit.lck")));
+        }
         dbase::Database writer;
         QVERIFY(writer.open(f.dir.path()));
         writer.setLockTimeout(200);
