@@ -520,6 +520,7 @@ bool Connection::lockTableForWriting(DbfTable* table, QString* error)
     const QFileInfo file(table->path());
     const QString folder = file.absolutePath();
     const QDeadlineTimer deadline(m_lockTimeoutMs);
+    QString problem;
     for (;;) {
         if (!table->beginWrite(remaining(deadline), error)) {
             return false;
@@ -531,16 +532,14 @@ bool Connection::lockTableForWriting(DbfTable* table, QString* error)
         }
         table->endWrite(false);
         QStringList notes;
-        QString problem;
-        const bool recovered = recoverFolder(folder, &notes, &problem, remaining(deadline));
+        recoverFolder(folder, &notes, &problem, remaining(deadline));
         addProblems(folder, notes);
-        if (!recovered) {
-            return fail(error, problem);
-        }
         if (deadline.hasExpired()) {
             return fail(error,
-                        table->error(QStringLiteral("o comanda intrerupta a altui utilizator nu a fost "
-                                                    "anulata inca; incercati din nou")));
+                        !problem.isEmpty()
+                            ? problem
+                            : table->error(QStringLiteral("o comanda intrerupta a altui utilizator nu a "
+                                                          "fost anulata inca; incercati din nou")));
         }
         if (notes.isEmpty()) {
             // Another process is putting the table back.

@@ -392,12 +392,34 @@ private Q_SLOTS:
 
     // A connection opened before a peer crashed puts the peer's tables back
     // before it writes them: its own rows are not undone later.
+    void writerRecoversWhatACrashedPeerLeft_data()
+    {
+        QTest::addColumn<bool>("peerTableHeld");
+        QTest::newRow("the peer's tables free") << false;
+        // Another table of the peer's command is held by a third process: the
+        // writer writes nothing until that one is put back too.
+        QTest::newRow("a table of the peer held") << true;
+    }
+
     void writerRecoversWhatACrashedPeerLeft()
     {
+        QFETCH(bool, peerTableHeld);
         fixture::Folder f;
         makeHousehold(f.db);
         const QStringList before = state(f.db);
-        crashAfter(f, 1);
+        crashAfter(f, 2);
+        if (peerTableHeld) {
+            const QByteArray halfWritten = fixture::readFile(f.path("Cap3.dbf"));
+            QFile held(f.path("Cap7.dbf"));
+            QVERIFY(held.open(QIODevice::ReadWrite));
+            QVERIFY(platform::lockRange(held.handle(), dbase::lock_bytes::Write, 1,
+                                        platform::LockKind::Exclusive, 0));
+            f.db.setLockTimeout(300);
+            QVERIFY(!f.db.exec("INSERT INTO Cap3 VALUES (500, 2010, 1)"));
+            QVERIFY2(f.db.lastError().contains("Cap7.dbf"), qPrintable(f.db.lastError()));
+            QCOMPARE(fixture::readFile(f.path("Cap3.dbf")), halfWritten);
+            QVERIFY(hasJournal(f.dir.path()));
+        }
         QVERIFY2(f.db.exec("INSERT INTO Cap3 VALUES (500, 2010, 1)"), qPrintable(f.db.lastError()));
         dbase::Database reopened;
         QVERIFY(reopened.open(f.dir.path()));
