@@ -504,6 +504,18 @@ bool DbfTable::collectJournal(TableJournal* journal, QString* error)
         }
         journal->images.emplace_back(recno, before);
     }
+    journal->tailOffset = recordOffset(m_baseCount + 1);
+    journal->tail.clear();
+    if (m_appendedCount > 0 && journal->originalSize > journal->tailOffset) {
+        journal->tail.resize(
+            std::min<qint64>(journal->originalSize - journal->tailOffset, m_appended.size() + 1));
+        if (!readAt(journal->tailOffset, journal->tail.data(), journal->tail.size())) {
+            if (error) {
+                *error = this->error(QStringLiteral("sfarsitul fisierului nu se poate citi"));
+            }
+            return false;
+        }
+    }
     return true;
 }
 
@@ -553,20 +565,6 @@ bool DbfTable::applyChanges(QString* error)
     m_header.recordCount = m_baseCount + m_appendedCount;
     platform::unlockRange(handle(), lock_bytes::Apply, 1);
     return true;
-}
-
-bool DbfTable::restore(const TableJournal& journal, QString* error)
-{
-    bool ok = m_file.resize(journal.originalSize) &&
-              writeAt(0, journal.fixedHeader.constData(), journal.fixedHeader.size());
-    for (const auto& [recno, bytes] : journal.images) {
-        ok = ok && writeAt(recordOffset(recno), bytes.constData(), bytes.size());
-    }
-    if (!ok && error) {
-        *error = this->error(
-            QStringLiteral("refacerea starii anterioare a esuat (%1)").arg(qt_error_string(errno)));
-    }
-    return ok;
 }
 
 void DbfTable::endWrite(bool committed)

@@ -1,5 +1,6 @@
 #include "dbase/maintenance.h"
 
+#include "dbase/commit_lock.h"
 #include "dbase/dbf_table.h"
 #include "dbase/field_value.h"
 #include "dbase/journal.h"
@@ -14,6 +15,7 @@ namespace {
 
 // Memo problems listed for one table; the rest are only counted.
 constexpr int MemoProblemsShown = 10;
+constexpr int CheckLockWaitMs = 15000;
 
 QStringList tableFiles(const QString& folder)
 {
@@ -63,9 +65,19 @@ QList<TableReport> checkFolder(const QString& folder, QStringList* notes)
     if (!recoverFolder(folder, notes, &error) && notes) {
         notes->append(error);
     }
+    CommitLock lock(folder);
     for (const QString& path : tableFiles(folder)) {
         TableReport report;
         report.file = QFileInfo(path).fileName();
+        // Each table is read whole between two commits.
+        lock.unlock();
+        if (!lock.lockShared(CheckLockWaitMs)) {
+            report.problems << QStringLiteral(
+                                   "%1: datele sunt scrise acum de alt utilizator; incercati din nou")
+                                   .arg(report.file);
+            reports << report;
+            continue;
+        }
         DbfTable table;
         if (!table.open(path, &error)) {
             report.problems << error;

@@ -344,6 +344,9 @@ int filter(sqlite3_vtab_cursor* c, int idxNum, const char* idxStr, int argc, sql
     VTab* vtab = vtabOf(c->pVtab);
     DbfTable& table = *vtab->table;
     QString error;
+    if (!vtab->connection->lockForReading(&error)) {
+        return setError(c->pVtab, error, SQLITE_BUSY);
+    }
     if (!table.refresh(vtab->connection->currentStatement(), &error)) {
         return setError(c->pVtab, error);
     }
