@@ -77,6 +77,7 @@ TForm4::TForm4(Feedback& feedback, const Folders& folders, QWidget* parent)
         return QFileDialog::getExistingDirectory(this, title, start, QFileDialog::ShowDirsOnly);
     };
     build();
+    shell::ui::EnterTakesSuggestions(this);
 }
 
 void TForm4::build()
