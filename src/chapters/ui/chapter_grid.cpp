@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace chapters::ui {
@@ -30,7 +31,9 @@ ChapterGrid::ChapterGrid(QWidget* parent) : QTableView(parent)
                     QAbstractItemView::EditKeyPressed);
     setTabKeyNavigation(false);
     setWordWrap(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_currentYear = platform::now().date().year();
+    buildFrozen();
 
     m_saveTime = new QTimer(this);
     m_saveTime->setObjectName(QStringLiteral("SaveTime"));
@@ -70,11 +73,13 @@ void ChapterGrid::setPage(std::shared_ptr<ChapterPage> page)
                      selected ? QColor(Qt::black) : base.color(QPalette::HighlightedText));
     setPalette(colours);
     fitColumns();
+    placeFrozen();
     if (m_model->rowCount() > 0) {
         // The cursor starts on the first value cell.
         int column = 0;
         const Chapter& chapter = m_model->page()->chapter();
-        while (column + 1 < chapter.columnCount() && chapter.columns.at(column).readOnly) {
+        while (column + 1 < chapter.columnCount() &&
+               (chapter.columns.at(column).readOnly || column < frozenCount())) {
             ++column;
         }
         setCurrentIndex(m_model->index(0, column));
@@ -216,7 +221,7 @@ void ChapterGrid::fitColumns()
             for (int row = 0; row < page->rowCount(); ++row) {
                 width = std::max(width, metrics.horizontalAdvance(page->text(column, row)));
             }
-            width = std::min(width + 12, metrics.averageCharWidth() * 70);
+            width = std::min(width + 16, metrics.averageCharWidth() * 110);
         } else if (kind == CellKind::RowCode || kind == CellKind::Unit) {
             width = metrics.horizontalAdvance(QStringLiteral("0000")) + 12;
         } else if (kind == CellKind::Text) {
@@ -228,6 +233,108 @@ void ChapterGrid::fitColumns()
         width = std::max(width, metrics.horizontalAdvance(title.last()) + 12);
         setColumnWidth(column, width);
     }
+}
+
+} // namespace chapters::ui
+
+namespace chapters::ui {
+
+int ChapterGrid::frozenCount() const
+{
+    const ChapterPage* page = m_model->page().get();
+    int count = 0;
+    while (page && count < page->columnCount()) {
+        const CellKind kind = page->chapter().columns.at(count).kind;
+        if (kind != CellKind::Label && kind != CellKind::RowCode) {
+            break;
+        }
+        ++count;
+    }
+    return count;
+}
+
+void ChapterGrid::buildFrozen()
+{
+    m_frozen = new QTableView(this);
+    m_frozen->setObjectName(QStringLiteral("FrozenColumns"));
+    m_frozen->setModel(m_model);
+    m_frozen->setSelectionModel(selectionModel());
+    m_frozen->setHorizontalHeader(new GridHeader(m_frozen));
+    m_frozen->verticalHeader()->hide();
+    m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    m_frozen->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_frozen->setSelectionMode(QAbstractItemView::NoSelection);
+    m_frozen->setAlternatingRowColors(true);
+    m_frozen->setPalette(palette());
+    m_frozen->setWordWrap(false);
+    m_frozen->setFrameShape(QFrame::NoFrame);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollMode(verticalScrollMode());
+    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    // A click on a label puts the cursor on the first value cell of its row.
+    connect(m_frozen, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (frozenCount() < m_model->columnCount()) {
+            setCurrentIndex(m_model->index(index.row(), frozenCount()));
+            setFocus();
+        }
+    });
+    m_frozen->hide();
+}
+
+void ChapterGrid::placeFrozen()
+{
+    const int frozen = frozenCount();
+    m_frozen->setVisible(frozen > 0);
+    if (frozen == 0) {
+        return;
+    }
+    m_frozen->setPalette(palette());
+    int width = 0;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        m_frozen->setColumnHidden(column, column >= frozen);
+        if (column < frozen) {
+            m_frozen->setColumnWidth(column, columnWidth(column));
+            width += columnWidth(column);
+        }
+    }
+    m_frozen->setGeometry(frameWidth(), frameWidth(), width,
+                          viewport()->height() + horizontalHeader()->height());
+    m_frozen->raise();
+}
+
+QModelIndex ChapterGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QTableView::moveCursor(action, modifiers);
+    // The cursor never goes under the frozen columns.
+    const int frozen = frozenCount();
+    if (next.isValid() && next.column() < frozen && frozen < m_model->columnCount()) {
+        return m_model->index(next.row(), frozen);
+    }
+    return next;
+}
+
+void ChapterGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    // Cells hidden under the frozen columns are brought out beside them.
+    if (index.isValid() && index.column() >= frozenCount()) {
+        const int hidden = m_frozen->isVisible() ? m_frozen->width() - visualRect(index).left() : 0;
+        if (hidden > 0) {
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
+        }
+    }
+    QTableView::scrollTo(index, hint);
+}
+
+void ChapterGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    placeFrozen();
 }
 
 } // namespace chapters::ui

@@ -54,13 +54,22 @@ Q_SIGNALS:
     void saved();
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fitColumns();
+    // The label and "cod" columns stay in place while the values scroll:
+    // a second view over the same model shows them on the left.
+    void buildFrozen();
+    void placeFrozen();
+    int frozenCount() const;
 
     ChapterGridModel* m_model = nullptr;
+    QTableView* m_frozen = nullptr;
     QTimer* m_saveTime = nullptr;
     dbase::Database* m_db = nullptr;
     SaveContext m_context;

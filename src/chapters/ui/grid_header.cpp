@@ -82,7 +82,12 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
         // A title with fewer levels fills the rest with its last part.
         const bool last = level >= p.size() - 1;
         const int top = rect.top() + level * h;
-        const int bottom = last ? rect.bottom() : top + h - 1;
+        // Empty parts below a title leave its cell taller instead of blank.
+        int below = level + 1;
+        while (below < p.size() - 1 && p.at(below).trimmed().isEmpty()) {
+            ++below;
+        }
+        const int bottom = last ? rect.bottom() : rect.top() + below * h - 1;
         int first = logicalIndex;
         while (sameUpTo(first - 1, logicalIndex, level)) {
             --first;
@@ -105,6 +110,7 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
         if (last) {
             break;
         }
+        level = below - 1;
     }
     painter->restore();
 }
