@@ -1,4 +1,4 @@
-#include "../../register/ui/register_ui_fixture.h"
+#include "../../register/ui/register_window_desk.h"
 #include "chapters/catalogue.h"
 #include "chapters/entry_rules.h"
 #include "chapters/ui/chapter_grid.h"
@@ -202,6 +202,46 @@ private Q_SLOTS:
         d.open(d.first);
         d.type(4, 1, QStringLiteral("7\n"));
         QCOMPARE(d.text(4, 1), QStringLiteral("7"));
+    }
+
+    // In the register window: the chapter buttons show the grids of the
+    // household under the cursor; an entry made there is saved for it even
+    // when the cursor moves on at once; read-only access locks the grids.
+    void registerWindowPages()
+    {
+        fixture::RegisterWindowDesk desk;
+        const qint64 idvol = desk.volume(QStringLiteral("Sat"), 1, 1, {1, 2});
+        QVERIFY(idvol != 0);
+        chapters::ui::InstallChapterPages(desk.window);
+        desk.open();
+        const qint64 first = desk.window.currentPosition()->idid();
+
+        desk.window.chapterButton(4)->click();
+        QCOMPARE(desk.window.currentPage(), 4);
+        auto* page = desk.window.findChild<ChapterPageWidget*>(QStringLiteral("P4"));
+        QVERIFY(page);
+        ChapterGrid& grid = *page->grid();
+        QCOMPARE(grid.page()->idid(), first);
+        QCOMPARE(grid.page()->year(), desk.year);
+        QVERIFY(!grid.isLocked());
+        grid.setCurrentIndex(grid.model()->index(0, 4));
+        grid.setFocus();
+        QTest::keyClick(&grid, '5');
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(grid.savePending());
+        QTest::keyClick(desk.window.grid(), Qt::Key_Down);
+        QVERIFY(grid.page()->idid() != first);
+        QCOMPARE(desk.db.scalar("SELECT LOC1 FROM CAP2A WHERE IDID = ? AND ANUL = ?", {first, desk.year})
+                     .toLongLong(),
+                 50000);
+
+        desk.window.hide();
+        desk.state.readOnlyMode = true;
+        desk.open();
+        desk.window.chapterButton(4)->click();
+        QVERIFY(grid.isLocked());
+        QVERIFY(!(grid.model()->flags(grid.model()->index(0, 4)) & Qt::ItemIsEditable));
     }
 };
 
