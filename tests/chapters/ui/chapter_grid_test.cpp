@@ -1,5 +1,6 @@
 #include "../../register/ui/register_window_desk.h"
 #include "chapters/catalogue.h"
+#include "chapters/chapter_save.h"
 #include "chapters/entry_rules.h"
 #include "chapters/ui/chapter_grid.h"
 #include "chapters/ui/chapter_page_widget.h"
@@ -186,6 +187,23 @@ private Q_SLOTS:
         QCOMPARE(d.stored(4, 1, d.first).toLongLong(), 30000);
         QCOMPARE(d.stored(4, 1, d.second).toLongLong(), 0);
         QCOMPARE(d.text(4, 1), QString());
+    }
+
+    // A save the engine refuses is reported in the message window, never
+    // taken for done.
+    void failedSaveIsReported()
+    {
+        GridDesk d(QStringLiteral("2a"));
+        // Cap.3 row 17, which follows Cap.2a, overflows its field.
+        QVERIFY(d.desk.db.exec("UPDATE CAP3 SET S2 = 999999999999 WHERE IDID = ? AND ANUL = ?",
+                               {d.first, d.desk.year}));
+        d.type(4, 1, QStringLiteral("7\n"));
+        QTRY_VERIFY(!d.grid().savePending());
+        const QStringList shown = d.desk.shown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith(chapters::SaveErrorTitle() + "|" + chapters::SaveErrorText()),
+                 qPrintable(shown.first()));
+        QCOMPARE(d.stored(4, 1, d.first).toLongLong(), 0);
     }
 
     void readOnlyAccessLocksTheGrid()
