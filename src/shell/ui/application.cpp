@@ -1,5 +1,6 @@
 #include "shell/ui/application.h"
 
+#include "chapters/ui/chapter_page_widget.h"
 #include "platform/single_instance.h"
 #include "register/ui/register_window.h"
 #include "register/ui/register_windows.h"
@@ -47,6 +48,7 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
     m_windows.registerWindows = std::make_unique<reg::ui::RegisterWindows>(
         m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
         *m_windows.form4);
+    chapters::ui::InstallChapterPages(m_windows.registerWindows->evidente());
     connectWindows();
 
     connect(&m_windows.form1->Timer1(), &QTimer::timeout, this, &ZavokApplication::Timer1Timer);
