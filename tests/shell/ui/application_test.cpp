@@ -454,8 +454,11 @@ private Q_SLOTS:
             program.main().close();
         }
         const QString line = atStart ? "Pornire Zavok 2010" : "Inchidere program Zavok 2010";
-        QCOMPARE(program.titles(), QStringList{"Istoric modificari date"});
-        const QString text = program.feedback().shown().first().text;
+        // At exit the year cannot be kept either, and says so first.
+        const QStringList titles = atStart ? QStringList{"Istoric modificari date"}
+                                           : QStringList{"Inchidere program", "Istoric modificari date"};
+        QCOMPARE(program.titles(), titles);
+        const QString text = program.feedback().shown().last().text;
         QVERIFY2(text.contains(line) && text.contains(settings), qPrintable(text));
     }
 
