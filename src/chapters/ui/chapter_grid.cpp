@@ -181,6 +181,22 @@ bool ChapterGrid::SalvareGrila()
     return true;
 }
 
+bool ChapterGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // A key refused by the cell does not open its editor at all.
+    if (trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress && index.isValid() &&
+        state() != EditingState && (m_model->flags(index) & Qt::ItemIsEditable)) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty() && text.at(0).unicode() >= 32) {
+            if (!acceptChar(index.column(), index.row(), text.at(0)) ||
+                !mayChange(index.column(), index.row())) {
+                return false;
+            }
+        }
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
 void ChapterGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const bool enter = hint == QAbstractItemDelegate::SubmitModelCache;

@@ -23,6 +23,8 @@ public:
     explicit ChapterGrid(QWidget* parent = nullptr);
     ~ChapterGrid() override;
 
+    using QTableView::edit;
+
     // Where the saves go. Without a database entries are taken but never
     // saved.
     void setDatabase(dbase::Database* db, const SaveContext& context);
@@ -55,6 +57,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
