@@ -159,27 +159,42 @@ void sortRows(std::vector<const FoundPerson*>* rows, Order order)
         });
         return;
     }
-    // A sort key a row: the list is sorted again at each key the clerk types.
+    // Each distinct text gets its place in Romanian order once, and the rows
+    // sort by place: names repeat, other columns hold few texts, and the list
+    // is sorted again at each key the clerk types.
+    QHash<QString, qsizetype> place;
+    place.reserve(qsizetype(rows->size()));
+    for (const FoundPerson* p : *rows) {
+        place.insert(*orderText(order, *p), 0);
+    }
     struct Keyed
     {
         QCollatorSortKey key;
-        const FoundPerson* person;
+        QHash<QString, qsizetype>::iterator text;
     };
     const QCollator collator = dbase::RomanianCollator();
-    std::vector<Keyed> keyed;
-    keyed.reserve(rows->size());
-    for (const FoundPerson* p : *rows) {
-        keyed.push_back({collator.sortKey(*orderText(order, *p)), p});
+    std::vector<Keyed> texts;
+    texts.reserve(size_t(place.size()));
+    for (auto it = place.begin(); it != place.end(); ++it) {
+        texts.push_back({collator.sortKey(it.key()), it});
     }
-    std::sort(keyed.begin(), keyed.end(), [order](const Keyed& a, const Keyed& b) {
-        int c = a.key.compare(b.key);
-        if (c == 0) {
-            c = orderText(order, *a.person)->compare(*orderText(order, *b.person));
-        }
-        return c != 0 ? c < 0 : a.person->personKey() < b.person->personKey();
+    std::sort(texts.begin(), texts.end(), [](const Keyed& a, const Keyed& b) {
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.text.key() < b.text.key();
     });
-    for (size_t i = 0; i < keyed.size(); ++i) {
-        (*rows)[i] = keyed[i].person;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        texts[i].text.value() = qsizetype(i);
+    }
+    std::vector<std::pair<qsizetype, const FoundPerson*>> placed;
+    placed.reserve(rows->size());
+    for (const FoundPerson* p : *rows) {
+        placed.emplace_back(place.value(*orderText(order, *p)), p);
+    }
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->personKey() < b.second->personKey();
+    });
+    for (size_t i = 0; i < placed.size(); ++i) {
+        (*rows)[i] = placed[i].second;
     }
 }
 
