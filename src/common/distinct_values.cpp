@@ -23,7 +23,7 @@ QStringList DistinctValues(dbase::Database& db, const QString& table, const QStr
     if (!condition.trimmed().isEmpty()) {
         sql += QStringLiteral(" WHERE ") + condition;
     }
-    sql += QStringLiteral(" ORDER BY 1");
+    sql += QStringLiteral(" ORDER BY 1 COLLATE ROMANIAN");
     dbase::Query query = db.query(sql);
     query.bindAll(params);
     QStringList values;

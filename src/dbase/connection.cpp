@@ -1,19 +1,21 @@
 #include "dbase/connection.h"
 
+#include "dbase/collation.h"
+#include "dbase/commit_lock.h"
 #include "dbase/journal.h"
 #include "dbase/sql_module.h"
 #include "dbase/table_files.h"
 #include "platform/file_ops.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <sqlite3.h>
 
 namespace dbase {
 
 namespace {
-
-constexpr int JournalLockWaitMs = 1000;
 
 QString quoteIdentifier(const QString& name)
 {
@@ -37,6 +39,11 @@ bool fail(QString* error, const QString& message)
     return false;
 }
 
+int remaining(const QDeadlineTimer& deadline)
+{
+    return int(std::max<qint64>(0, deadline.remainingTime()));
+}
+
 } // namespace
 
 Connection::Connection() = default;
@@ -47,6 +54,8 @@ Connection::~Connection()
         if (m_phase != Phase::Idle) {
             transactionRollback();
         }
+        // Statements finalized after this are no longer reported here.
+        sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
         sqlite3_close_v2(m_db);
     }
 }
@@ -74,7 +83,10 @@ bool Connection::open(const QString& folder, QString* error)
         return fail(error, QStringLiteral("motorul SQL nu porneste"));
     }
     sqlite3_extended_result_codes(m_db, 1);
-    if (!registerDbfModule(m_db, this) || !registerTextFunctions(m_db)) {
+    // Told when each statement ends, run to its end or stopped: the folders
+    // read are let go with the last one.
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_PROFILE, &Connection::statementEnded, this);
+    if (!registerDbfModule(m_db, this) || !registerTextFunctions(m_db) || !registerCollations(m_db)) {
         return fail(
             error,
             QStringLiteral("motorul SQL nu porneste: %1").arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
@@ -85,7 +97,8 @@ bool Connection::open(const QString& folder, QString* error)
         return fail(error, QStringLiteral("%1: dosarul nu exista").arg(QDir::toNativeSeparators(folder)));
     }
     m_schemas[QStringLiteral("main")].folder = QFileInfo(folder).absoluteFilePath();
-    return scanFolder(QStringLiteral("main"), error);
+    scanFolder(QStringLiteral("main"));
+    return true;
 }
 
 bool Connection::attach(const QString& schema, const QString& folder, QString* error)
@@ -102,11 +115,7 @@ bool Connection::attach(const QString& schema, const QString& folder, QString* e
         return false;
     }
     m_schemas[key].folder = QFileInfo(folder).absoluteFilePath();
-    if (!scanFolder(key, error)) {
-        QString ignored;
-        detach(key, &ignored);
-        return false;
-    }
+    scanFolder(key);
     return true;
 }
 
@@ -119,16 +128,23 @@ bool Connection::detach(const QString& schema, QString* error)
     if (!checkNoTransaction(error)) {
         return false;
     }
-    m_schemas.remove(key);
+    const QString folder = m_schemas.take(key).folder;
+    if (std::none_of(m_schemas.begin(), m_schemas.end(),
+                     [&](const SchemaInfo& info) { return info.folder == folder; })) {
+        m_commitLocks.erase(folder);
+    }
     return execSql(QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(key)), error);
 }
 
-bool Connection::scanFolder(const QString& schema, QString* error)
+void Connection::scanFolder(const QString& schema)
 {
     SchemaInfo& info = m_schemas[schema];
+    commitLock(info.folder);
     QStringList notes;
-    if (!recoverFolder(info.folder, &notes, error)) {
-        return false;
+    QString problem;
+    if (!recoverFolder(info.folder, &notes, &problem, m_lockTimeoutMs)) {
+        // Kept for later: the tables it names are not written until then.
+        notes << problem;
     }
     info.problems = notes;
     const QDir dir(info.folder);
@@ -175,7 +191,6 @@ bool Connection::scanFolder(const QString& schema, QString* error)
             info.problems << problem;
         }
     }
-    return true;
 }
 
 bool Connection::layoutChanged(const QString& path) const
@@ -210,9 +225,7 @@ bool Connection::refresh(QString* error)
         return false;
     }
     for (const QString& schema : m_schemas.keys()) {
-        if (!scanFolder(schema, error)) {
-            return false;
-        }
+        scanFolder(schema);
     }
     return true;
 }
@@ -431,15 +444,133 @@ void Connection::unregisterTable(DbfTable* table)
     std::erase(m_txTables, table);
 }
 
+int Connection::statementEnded(unsigned, void* connection, void* statement, void*)
+{
+    auto* self = static_cast<Connection*>(connection);
+    if (!self->m_readLocked) {
+        return 0;
+    }
+    for (sqlite3_stmt* other = sqlite3_next_stmt(self->m_db, nullptr); other;
+         other = sqlite3_next_stmt(self->m_db, other)) {
+        if (other != statement && sqlite3_stmt_busy(other)) {
+            return 0;
+        }
+    }
+    self->unlockReading();
+    return 0;
+}
+
+CommitLock& Connection::commitLock(const QString& folder)
+{
+    std::unique_ptr<CommitLock>& lock = m_commitLocks[folder];
+    if (!lock) {
+        lock = std::make_unique<CommitLock>(folder);
+    }
+    return *lock;
+}
+
+bool Connection::lockForReading(QString* error)
+{
+    if (m_readLocked || m_phase == Phase::Synced) {
+        return true;
+    }
+    // Every connection takes the folders in the same order: by path.
+    for (auto& [folder, lock] : m_commitLocks) {
+        if (!lock->lockShared(m_lockTimeoutMs)) {
+            unlockReading();
+            return fail(error,
+                        QStringLiteral("%1: datele sunt scrise acum de alt utilizator; incercati din nou")
+                            .arg(QDir::toNativeSeparators(folder)));
+        }
+    }
+    m_readLocked = true;
+    return true;
+}
+
+void Connection::unlockReading()
+{
+    for (auto& [folder, lock] : m_commitLocks) {
+        if (lock->state() == CommitLock::State::Shared) {
+            lock->unlock();
+        }
+    }
+    m_readLocked = false;
+}
+
+void Connection::releaseCommitLocks()
+{
+    for (auto& [folder, lock] : m_commitLocks) {
+        if (lock->state() == CommitLock::State::Exclusive) {
+            lock->unlock();
+        }
+    }
+}
+
+void Connection::addProblems(const QString& folder, const QStringList& notes)
+{
+    for (SchemaInfo& info : m_schemas) {
+        if (info.folder == folder) {
+            info.problems << notes;
+            return;
+        }
+    }
+}
+
+bool Connection::lockTableForWriting(DbfTable* table, QString* error)
+{
+    const QFileInfo file(table->path());
+    const QString folder = file.absolutePath();
+    const QDeadlineTimer deadline(m_lockTimeoutMs);
+    QString problem;
+    for (;;) {
+        if (!table->beginWrite(remaining(deadline), error)) {
+            return false;
+        }
+        // Checked under the lock: a writer that died while we waited for
+        // it left its journal, and nothing may be written over its changes.
+        if (!journalNamesTable(folder, file.fileName())) {
+            return true;
+        }
+        table->endWrite(false);
+        QStringList notes;
+        recoverFolder(folder, &notes, &problem, remaining(deadline));
+        addProblems(folder, notes);
+        if (deadline.hasExpired()) {
+            return fail(error,
+                        !problem.isEmpty()
+                            ? problem
+                            : table->error(QStringLiteral("o comanda intrerupta a altui utilizator nu a "
+                                                          "fost anulata inca; incercati din nou")));
+        }
+        if (notes.isEmpty()) {
+            // Another process is putting the table back.
+            QThread::msleep(10);
+        }
+    }
+}
+
 bool Connection::tableBegin(DbfTable* table, QString* error)
 {
-    if (!table->beginWrite(m_lockTimeoutMs, error)) {
-        return false;
+    if (!table->inWrite()) {
+        // Never wait for a table while holding the folders for reading: its
+        // writer may be waiting for them to commit.
+        unlockReading();
+        if (!lockTableForWriting(table, error)) {
+            return false;
+        }
     }
     if (std::find(m_txTables.begin(), m_txTables.end(), table) == m_txTables.end()) {
         m_txTables.push_back(table);
     }
     m_phase = Phase::Open;
+    return true;
+}
+
+bool Connection::step(CommitStep step, int index, QString* error)
+{
+    if (m_commitHook && !m_commitHook(step, index)) {
+        return fail(error, QStringLiteral("scrierea a fost oprita la pasul %1.%2").arg(int(step)).arg(index));
+    }
     return true;
 }
 
@@ -478,11 +609,13 @@ bool Connection::transactionSync(QString* error)
     if (m_pending.empty()) {
         return true;
     }
-    // Journals first, flushed: secondaries, then the primary that names them.
+    // Journals first, each whole on disk before it has its name:
+    // secondaries, then the primary that names them.
     QStringList secondaries;
     for (size_t i = 1; i < m_pending.size(); ++i) {
         secondaries << m_pending[i]->journalPath;
     }
+    int journals = 0;
     for (size_t n = m_pending.size(); n-- > 0;) {
         PendingFolder& p = *m_pending[n];
         FolderJournal journal;
@@ -492,27 +625,37 @@ bool Connection::transactionSync(QString* error)
         } else {
             journal.primaryPath = m_pending[0]->journalPath;
         }
-        const QByteArray bytes = serializeJournal(journal);
-        p.journalFile = std::make_unique<QFile>(p.journalPath);
-        if (!p.journalFile->open(QIODevice::NewOnly | QIODevice::ReadWrite | QIODevice::Unbuffered) ||
-            !platform::lockRange(p.journalFile->handle(), 0, 1, platform::LockKind::Exclusive,
-                                 JournalLockWaitMs) ||
-            p.journalFile->write(bytes) != bytes.size() || !platform::syncFile(p.journalFile->handle())) {
-            return fail(error,
-                        QStringLiteral("%1: jurnalul tranzactiei nu poate fi scris (%2)")
-                            .arg(QDir::toNativeSeparators(p.journalPath), p.journalFile->errorString()));
+        p.journal = std::make_unique<JournalFile>(p.journalPath);
+        ++journals;
+        if (!p.journal->write(serializeJournal(journal), error) ||
+            !step(CommitStep::JournalWritten, journals, error) || !p.journal->publish(error) ||
+            !step(CommitStep::JournalPublished, journals, error)) {
+            return false;
         }
+    }
+    // Readers wait from the first table written until the journals are
+    // gone; the folders are taken in the order every connection uses.
+    unlockReading();
+    QStringList folders;
+    for (auto& p : m_pending) {
+        folders << p->folder;
+    }
+    folders.sort();
+    for (const QString& folder : std::as_const(folders)) {
+        if (!commitLock(folder).lockExclusive(m_lockTimeoutMs, error)) {
+            return false;
+        }
+    }
+    if (!step(CommitStep::FoldersLocked, 0, error)) {
+        return false;
     }
     // Then the tables, and everything flushed before the commit point.
     int written = 0;
     for (auto& p : m_pending) {
         p->applied = true;
         for (DbfTable* table : p->tables) {
-            if (!table->applyChanges(error)) {
+            if (!table->applyChanges(error) || !step(CommitStep::TableWritten, ++written, error)) {
                 return false;
-            }
-            if (m_applyHook) {
-                m_applyHook(++written);
             }
         }
     }
@@ -531,15 +674,17 @@ bool Connection::transactionSync(QString* error)
             return fail(error, QStringLiteral("%1: datele nu pot fi scrise pe disc").arg(p->folder));
         }
     }
-    return true;
+    return step(CommitStep::TablesFlushed, 0, error);
 }
 
 void Connection::finishTables(bool committed)
 {
+    releaseCommitLocks();
     for (DbfTable* table : m_txTables) {
         table->endWrite(committed);
     }
     m_txTables.clear();
+    // Closes the journals: one still in place is left to recovery.
     m_pending.clear();
     m_phase = Phase::Idle;
 }
@@ -549,10 +694,14 @@ void Connection::transactionCommit()
     if (m_phase == Phase::Idle) {
         return;
     }
-    // Removing the primary journal is the commit point.
-    for (auto& p : m_pending) {
-        if (p->journalFile) {
-            p->journalFile->remove();
+    // Removing the primary journal is the commit point; the secondaries
+    // follow. Each goes while its writer still holds it.
+    for (size_t n = 0; n < m_pending.size(); ++n) {
+        if (m_pending[n]->journal) {
+            m_pending[n]->journal->remove();
+            if (n == 0) {
+                step(CommitStep::JournalRemoved, 0, nullptr);
+            }
         }
     }
     finishTables(true);
@@ -563,20 +712,22 @@ void Connection::transactionRollback()
     if (m_phase == Phase::Idle) {
         return;
     }
+    // The folders are still locked for writing when tables were touched.
     bool restored = true;
     for (auto& p : m_pending) {
         if (p->applied) {
             for (int i = 0; i < p->journals.size(); ++i) {
                 QString ignored;
-                restored = p->tables[size_t(i)]->restore(p->journals.at(i), &ignored) && restored;
+                restored =
+                    restoreTable(p->tables[size_t(i)]->handle(), p->journals.at(i), &ignored) && restored;
             }
             restored = platform::syncFileSystem(p->tables.front()->handle()) && restored;
         }
     }
-    // A journal whose tables could not be put back stays for the next open.
+    // A journal whose tables could not be put back stays for recovery.
     for (auto& p : m_pending) {
-        if (p->journalFile && restored) {
-            p->journalFile->remove();
+        if (p->journal && restored) {
+            p->journal->remove();
         }
     }
     finishTables(false);

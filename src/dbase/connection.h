@@ -3,18 +3,38 @@
 #include "dbase/dbf_table.h"
 #include "dbase/field.h"
 
-#include <QFile>
 #include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 struct sqlite3;
 
 namespace dbase {
+
+class CommitLock;
+class JournalFile;
+
+// The steps of a commit, in order. Tests stop a commit at each of them, or
+// make it fail there as a full disk would.
+enum class CommitStep
+{
+    // A journal is whole on disk under its temporary name (index: which one).
+    JournalWritten,
+    // It has its own name (index: which one); no table is touched yet.
+    JournalPublished,
+    // Readers of the folders wait from here until the journals are gone.
+    FoldersLocked,
+    // index: how many tables are written.
+    TableWritten,
+    TablesFlushed,
+    // The primary journal is gone: the commit point has passed.
+    JournalRemoved
+};
 
 // The SQLite connection behind a Database: which table files each schema
 // holds, and the transaction that writes them. The virtual tables call back
@@ -62,13 +82,19 @@ public:
     // per statement.
     quint64 beginStatement() { return ++m_statement; }
     quint64 currentStatement() const { return m_statement; }
-    // Called after each table of a commit is written, before the commit
-    // point: lets crash tests stop the process there.
-    void setApplyHook(std::function<void(int tablesWritten)> hook) { m_applyHook = std::move(hook); }
+    // Called at each step of a commit; returning false fails the commit
+    // there. For tests that stop or break a commit at a given step.
+    void setCommitHook(std::function<bool(CommitStep step, int index)> hook)
+    {
+        m_commitHook = std::move(hook);
+    }
 
     // Called by the virtual tables.
     void registerTable(const QString& schema, DbfTable* table);
     void unregisterTable(DbfTable* table);
+    // Before a statement reads a table: no commit of another connection
+    // writes the folders until the last running statement ends.
+    bool lockForReading(QString* error);
     bool tableBegin(DbfTable* table, QString* error);
     bool transactionSync(QString* error);
     void transactionCommit();
@@ -87,13 +113,15 @@ private:
     {
         QString folder;
         QString journalPath;
-        std::unique_ptr<QFile> journalFile;
+        std::unique_ptr<JournalFile> journal;
         QList<TableJournal> journals;
         std::vector<DbfTable*> tables;
         bool applied = false;
     };
 
-    bool scanFolder(const QString& schema, QString* error);
+    // Puts back what a crash left half written, then shows the folder's
+    // tables; what cannot be opened or put back is kept in problems().
+    void scanFolder(const QString& schema);
     // Whether the file's columns differ from those its open table shows.
     bool layoutChanged(const QString& path) const;
     bool createVirtualTable(const QString& schema, const QString& name, const QString& path, QString* error);
@@ -104,6 +132,15 @@ private:
     // The file of an existing table, when no transaction is open.
     QString fileForMaintenance(const QString& schema, const QString& name, QString* error) const;
     void finishTables(bool committed);
+    CommitLock& commitLock(const QString& folder);
+    void unlockReading();
+    void releaseCommitLocks();
+    // Takes the table's write lock once no cut-short command has it half
+    // written.
+    bool lockTableForWriting(DbfTable* table, QString* error);
+    bool step(CommitStep step, int index, QString* error);
+    void addProblems(const QString& folder, const QStringList& notes);
+    static int statementEnded(unsigned type, void* connection, void* statement, void* detail);
 
     sqlite3* m_db = nullptr;
     QMap<QString, SchemaInfo> m_schemas;
@@ -122,7 +159,10 @@ private:
     bool m_aborted = false;
     int m_lockTimeoutMs = 15000;
     quint64 m_statement = 0;
-    std::function<void(int)> m_applyHook;
+    bool m_readLocked = false;
+    // By folder, so that folders are always locked in the same order.
+    std::map<QString, std::unique_ptr<CommitLock>> m_commitLocks;
+    std::function<bool(CommitStep, int)> m_commitHook;
 };
 
 } // namespace dbase

@@ -1,11 +1,119 @@
 #include "dbase/database.h"
 
 #include "dbase/connection.h"
+#include "dbase/dbf_table.h"
 #include "dbase/query.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <cctype>
 #include <sqlite3.h>
 
 namespace dbase {
+
+namespace {
+
+QString refused(const QString& what)
+{
+    return QStringLiteral("comanda refuzata (%1): SQL lucreaza doar cu tabelele dosarului de date").arg(what);
+}
+
+// The first word of a statement, after blanks and comments.
+QByteArray firstKeyword(const QByteArray& sql)
+{
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    for (;;) {
+        while (i < n && std::isspace(uchar(sql[i]))) {
+            ++i;
+        }
+        if (i + 1 < n && sql[i] == '-' && sql[i + 1] == '-') {
+            while (i < n && sql[i] != '\n') {
+                ++i;
+            }
+        } else if (i + 1 < n && sql[i] == '/' && sql[i + 1] == '*') {
+            const qsizetype end = sql.indexOf("*/", i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype j = i;
+    while (j < n && (std::isalnum(uchar(sql[j])) || sql[j] == '_')) {
+        ++j;
+    }
+    return sql.mid(i, j - i).toUpper();
+}
+
+} // namespace
+
+// Raised while a caller's statement is prepared or run: SQLite prepares a
+// statement again, authorizer and all, when the schema changed under it.
+class Database::OutsideScope
+{
+public:
+    explicit OutsideScope(Guard& guard) : m_guard(guard)
+    {
+        ++m_guard.outside;
+        m_guard.refusal.clear();
+    }
+    ~OutsideScope() { --m_guard.outside; }
+    OutsideScope(const OutsideScope&) = delete;
+    OutsideScope& operator=(const OutsideScope&) = delete;
+
+private:
+    Guard& m_guard;
+};
+
+int Database::authorize(void* data, int action, const char* a, const char* b, const char*, const char*)
+{
+    auto* guard = static_cast<Guard*>(data);
+    if (guard->outside == 0) {
+        // The engine's own statements: its virtual tables and attached folders.
+        return SQLITE_OK;
+    }
+    auto named = [](const char* name, std::initializer_list<const char*> names) {
+        return name && std::any_of(names.begin(), names.end(),
+                                   [name](const char* n) { return qstricmp(name, n) == 0; });
+    };
+    QString what;
+    switch (action) {
+    case SQLITE_ATTACH:
+        what = QStringLiteral("ATTACH");
+        break;
+    case SQLITE_DETACH:
+        what = QStringLiteral("DETACH");
+        break;
+    case SQLITE_CREATE_VTABLE:
+        // A virtual table opens whatever path it is given.
+        what = QStringLiteral("CREATE VIRTUAL TABLE ") + QString::fromUtf8(a);
+        break;
+    case SQLITE_DROP_VTABLE:
+        // The folders' tables are dropped by the engine's own calls.
+        what = QStringLiteral("DROP TABLE ") + QString::fromUtf8(a);
+        break;
+    case SQLITE_PRAGMA:
+        // Work tables stay in memory: temp_store=FILE would spill them to disk.
+        if (named(a, {"temp_store_directory", "data_store_directory", "writable_schema"}) ||
+            (b && named(a, {"temp_store"}))) {
+            what = QStringLiteral("PRAGMA ") + QString::fromUtf8(a).toLower();
+        }
+        break;
+    case SQLITE_FUNCTION:
+        if (named(b, {"load_extension", "readfile", "writefile", "edit", "fts3_tokenizer"})) {
+            what = QStringLiteral("functia ") + QString::fromUtf8(b).toLower();
+        }
+        break;
+    default:
+        break;
+    }
+    if (what.isEmpty()) {
+        return SQLITE_OK;
+    }
+    guard->refusal = refused(what);
+    return SQLITE_DENY;
+}
 
 Database::Database() = default;
 
@@ -21,6 +129,10 @@ bool Database::open(const QString& folder)
         return false;
     }
     m_connection = std::move(connection);
+    sqlite3* db = m_connection->handle();
+    sqlite3_set_authorizer(db, &Database::authorize, &m_guard);
+    // No writes to the schema tables behind the authorizer's back.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     m_lastError.clear();
     return true;
 }
@@ -228,6 +340,70 @@ Connection* Database::connection() const
 void Database::setError(const QString& message) const
 {
     m_lastError = message;
+}
+
+sqlite3_stmt* Database::prepareStatement(const QByteArray& sql, const char** tail, QString* error)
+{
+    // SQLite never asks the authorizer about VACUUM, which writes a file
+    // with INTO.
+    if (firstKeyword(sql) == "VACUUM") {
+        *error = refused(QStringLiteral("VACUUM"));
+        return nullptr;
+    }
+    OutsideScope scope(m_guard);
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(handle(), sql.constData(), int(sql.size()), &stmt, tail);
+    if (rc != SQLITE_OK) {
+        *error = !m_guard.refusal.isEmpty() ? m_guard.refusal
+                                            : explainError(QString::fromUtf8(sqlite3_errmsg(handle())));
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    return stmt;
+}
+
+int Database::stepStatement(sqlite3_stmt* stmt, QString* error)
+{
+    OutsideScope scope(m_guard);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        *error = !m_guard.refusal.isEmpty() ? m_guard.refusal
+                                            : explainError(QString::fromUtf8(sqlite3_errmsg(handle())));
+    }
+    return rc;
+}
+
+QString Database::explainError(const QString& message) const
+{
+    // A table whose file could not be opened is missing from SQL: its file
+    // and damage say more than the missing name.
+    const QLatin1String noSuchTable("no such table: ");
+    if (!message.startsWith(noSuchTable)) {
+        return message;
+    }
+    QString name = message.mid(noSuchTable.size()).trimmed();
+    QString schema;
+    if (const qsizetype dot = name.indexOf(u'.'); dot > 0) {
+        schema = name.left(dot);
+        name = name.mid(dot + 1);
+    }
+    const QString folder = this->folder(schema);
+    if (folder.isEmpty()) {
+        return message;
+    }
+    const QString wanted = name + QStringLiteral(".dbf");
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Files)) {
+        if (entry.compare(wanted, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        DbfTable table;
+        QString error;
+        if (!table.open(dir.filePath(entry), &error)) {
+            return error;
+        }
+    }
+    return message;
 }
 
 Transaction::Transaction(Database& db) : m_db(db)

@@ -9,6 +9,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace dbase {
 
@@ -19,6 +20,10 @@ class Connection;
 // named by its file name without extension, compared without regard to case
 // ("CAP2B" finds Cap2B.dbf). A second folder can be attached under a schema
 // name ("sav.CAP1"). Values always go in as bound parameters.
+//
+// Statements given to query() and exec() reach only the tables of the
+// open folders: ATTACH, DETACH, VACUUM, virtual tables over other paths and
+// anything else that would read or write other files is refused.
 //
 // Writes are transactional: the statements between transaction() and commit()
 // (or a single statement on its own) reach the files together or not at all,
@@ -82,8 +87,27 @@ public:
 
 private:
     friend class Query;
-    void setError(const QString& message) const;
 
+    // Whether the statement being prepared or run is a caller's, as against
+    // one of the engine's own, and why it was refused.
+    struct Guard
+    {
+        int outside = 0;
+        QString refusal;
+    };
+    class OutsideScope;
+    static int authorize(void* guard, int action, const char* a, const char* b, const char* schema,
+                         const char* trigger);
+
+    void setError(const QString& message) const;
+    // Prepares and steps a caller's statement under the guard; errors name
+    // what was refused, or the file and damage of a table that could not be
+    // opened.
+    sqlite3_stmt* prepareStatement(const QByteArray& sql, const char** tail, QString* error);
+    int stepStatement(sqlite3_stmt* stmt, QString* error);
+    QString explainError(const QString& message) const;
+
+    Guard m_guard;
     std::unique_ptr<Connection> m_connection;
     mutable QString m_lastError;
 };

@@ -65,6 +65,50 @@ bool knownType(char t)
     }
 }
 
+// The widths a field of the type can have, as a text for messages, or
+// empty when the width fits. Readers of a type take exactly these bytes.
+QString widthRule(const Field& f)
+{
+    auto within = [&](int low, int high) {
+        if (f.width >= low && f.width <= high) {
+            return QString();
+        }
+        return low == high ? QString::number(low) : QStringLiteral("%1-%2").arg(low).arg(high);
+    };
+    auto oneOf = [&](int a, int b) {
+        return f.width == a || f.width == b ? QString() : QStringLiteral("%1 sau %2").arg(a).arg(b);
+    };
+    switch (f.type) {
+    case 'N':
+    case 'F':
+        return within(1, 20);
+    case 'D':
+    case 'T':
+    case '@':
+    case 'O':
+    case 'Y':
+        return within(8, 8);
+    case 'L':
+        return within(1, 1);
+    case 'I':
+    case '+':
+        return within(4, 4);
+    case 'B':
+        // A double in Visual FoxPro, a memo pointer in dBase.
+        return oneOf(8, 10);
+    case 'M':
+    case 'G':
+    case 'P':
+    case 'W':
+        return oneOf(4, 10);
+    case 'V':
+    case 'Q':
+        return within(1, 254);
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 bool Header::hasMemo() const
@@ -189,7 +233,8 @@ HeaderCheck parseHeader(const QByteArray& fileStart, qint64 fileSize, Header* he
     }
 
     const int available = int(std::min<qint64>(fileStart.size(), header->headerLength));
-    int offset = 1;
+    const bool foxPro = isVisualFoxPro(header->version);
+    qint64 offset = 1;
     int pos = FixedSize;
     bool terminated = false;
     QSet<QString> names;
@@ -213,7 +258,7 @@ HeaderCheck parseHeader(const QByteArray& fileStart, qint64 fileSize, Header* he
         field.type = char(d[11]);
         field.width = d[16];
         field.decimals = d[17];
-        if (field.type == 'C' && field.decimals > 0 && !isVisualFoxPro(header->version)) {
+        if (field.type == 'C' && field.decimals > 0 && !foxPro) {
             // Text columns wider than 255 keep the high byte in the decimals.
             field.width += field.decimals * 256;
             field.decimals = 0;
@@ -226,11 +271,43 @@ HeaderCheck parseHeader(const QByteArray& fileStart, qint64 fileSize, Header* he
             check.fatal = QStringLiteral("descriptorul campului %1 este deteriorat").arg(index);
             return check;
         }
-        field.hidden = field.type == '0';
-        field.offset = isVisualFoxPro(header->version) ? int(qFromLittleEndian<quint32>(d + 12)) : offset;
-        if (isVisualFoxPro(header->version) && field.offset == 0) {
-            field.offset = offset;
+        const QString rule = widthRule(field);
+        if (!rule.isEmpty()) {
+            check.fatal = QStringLiteral("campul %1 de tip %2 are latimea %3, in loc de %4")
+                              .arg(name, QChar::fromLatin1(field.type))
+                              .arg(field.width)
+                              .arg(rule);
+            return check;
         }
+        if ((field.type == 'N' || field.type == 'F') && field.decimals > 0 && field.decimals >= field.width) {
+            check.fatal = QStringLiteral("campul %1 are %2 zecimale la latimea %3")
+                              .arg(name)
+                              .arg(field.decimals)
+                              .arg(field.width);
+            return check;
+        }
+        field.hidden = field.type == '0';
+        // Visual FoxPro stores each field's place in the record; the others
+        // follow one another from byte 1.
+        qint64 place = foxPro ? qint64(qFromLittleEndian<quint32>(d + 12)) : offset;
+        if (foxPro && place == 0) {
+            place = offset;
+        }
+        if (foxPro && (place < 1 || place + field.width > header->recordLength)) {
+            check.fatal =
+                QStringLiteral("campul %1 se afla la octetul %2, in afara inregistrarii de %3 octeti")
+                    .arg(name)
+                    .arg(place)
+                    .arg(header->recordLength);
+            return check;
+        }
+        if (place + field.width > header->recordLength) {
+            check.fatal = QStringLiteral("lungimea inregistrarii (%1) este mai mica decat a campurilor (%2)")
+                              .arg(header->recordLength)
+                              .arg(place + field.width);
+            return check;
+        }
+        field.offset = int(place);
         if (names.contains(name.toUpper()) && !field.hidden) {
             check.damage << QStringLiteral("campul %1 apare de doua ori").arg(name);
         }
@@ -246,15 +323,7 @@ HeaderCheck parseHeader(const QByteArray& fileStart, qint64 fileSize, Header* he
     if (!terminated) {
         check.damage << QStringLiteral("lista de campuri nu are terminator");
     }
-    for (const Field& f : header->fields) {
-        if (f.offset + f.width > header->recordLength) {
-            check.fatal = QStringLiteral("lungimea inregistrarii (%1) este mai mica decat a campurilor (%2)")
-                              .arg(header->recordLength)
-                              .arg(f.offset + f.width);
-            return check;
-        }
-    }
-    if (!isVisualFoxPro(header->version) && offset != header->recordLength) {
+    if (!foxPro && offset != header->recordLength) {
         check.damage << QStringLiteral("lungimea inregistrarii (%1) nu corespunde campurilor (%2)")
                             .arg(header->recordLength)
                             .arg(offset);

@@ -57,7 +57,9 @@ bool DbfTable::open(const QString& path, QString* error)
     m_path = path;
     m_file.setFileName(path);
     m_readOnly = false;
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+    // Opening never creates: a table whose file is gone must not come back
+    // as an empty file.
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
         m_readOnly = true;
         if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             if (error) {
@@ -133,16 +135,14 @@ bool DbfTable::loadHeader(QString* error)
     m_indexValid = false;
     m_recordBuffer.resize(header.recordLength);
     if (header.hasMemo() && !m_memo) {
-        const QString memoPath = MemoFile::locate(m_path, header.version);
+        // Kept even when broken: reading a memo then names the problem.
+        m_memo = std::make_unique<MemoFile>();
         QString memoError;
-        auto memo = std::make_unique<MemoFile>();
-        if (memoPath.isEmpty()) {
-            m_damage << QStringLiteral("lipseste fisierul memo");
-        } else if (!memo->open(memoPath, header.version, &memoError)) {
+        if (!m_memo->open(m_path, header.version, &memoError)) {
             m_damage << memoError;
-        } else {
-            m_memo = std::move(memo);
         }
+    } else if (m_memo && !m_memo->problem().isEmpty()) {
+        m_damage << m_memo->problem();
     }
     return true;
 }
@@ -176,7 +176,8 @@ bool DbfTable::refresh(QString* error)
         // Replaced by a pack or restructure of another connection.
         m_file.close();
         m_memo.reset();
-        if (!m_file.open((m_readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite) | QIODevice::Unbuffered)) {
+        const QIODevice::OpenMode mode = m_readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite;
+        if (!m_file.open(mode | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
             if (error) {
                 *error = this->error(QStringLiteral("nu se poate redeschide (%1)").arg(m_file.errorString()));
             }
@@ -503,6 +504,18 @@ bool DbfTable::collectJournal(TableJournal* journal, QString* error)
         }
         journal->images.emplace_back(recno, before);
     }
+    journal->tailOffset = recordOffset(m_baseCount + 1);
+    journal->tail.clear();
+    if (m_appendedCount > 0 && journal->originalSize > journal->tailOffset) {
+        journal->tail.resize(
+            std::min<qint64>(journal->originalSize - journal->tailOffset, m_appended.size() + 1));
+        if (!readAt(journal->tailOffset, journal->tail.data(), journal->tail.size())) {
+            if (error) {
+                *error = this->error(QStringLiteral("sfarsitul fisierului nu se poate citi"));
+            }
+            return false;
+        }
+    }
     return true;
 }
 
@@ -552,20 +565,6 @@ bool DbfTable::applyChanges(QString* error)
     m_header.recordCount = m_baseCount + m_appendedCount;
     platform::unlockRange(handle(), lock_bytes::Apply, 1);
     return true;
-}
-
-bool DbfTable::restore(const TableJournal& journal, QString* error)
-{
-    bool ok = m_file.resize(journal.originalSize) &&
-              writeAt(0, journal.fixedHeader.constData(), journal.fixedHeader.size());
-    for (const auto& [recno, bytes] : journal.images) {
-        ok = ok && writeAt(recordOffset(recno), bytes.constData(), bytes.size());
-    }
-    if (!ok && error) {
-        *error = this->error(
-            QStringLiteral("refacerea starii anterioare a esuat (%1)").arg(qt_error_string(errno)));
-    }
-    return ok;
 }
 
 void DbfTable::endWrite(bool committed)

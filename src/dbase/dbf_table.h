@@ -23,6 +23,10 @@ struct TableJournal
     QByteArray fixedHeader;
     int recordLength = 0;
     std::vector<std::pair<quint32, QByteArray>> images;
+    // What followed the last record (the end-of-file mark) where appended
+    // records are written over it.
+    qint64 tailOffset = 0;
+    QByteArray tail;
 };
 
 // One open dBase table: its header, its records, an index of its key columns
@@ -85,7 +89,6 @@ public:
     // end of the write (committed or not).
     bool collectJournal(TableJournal* journal, QString* error);
     bool applyChanges(QString* error);
-    bool restore(const TableJournal& journal, QString* error);
     void endWrite(bool committed);
     int handle() const { return m_file.handle(); }
 

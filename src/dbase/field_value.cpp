@@ -190,8 +190,8 @@ bool parseNumber(const char* bytes, int width, qint64* integer, double* real, bo
     return true;
 }
 
-void decodeField(const Field& field, const char* record, const CodePage& codePage, const MemoFile* memo,
-                 FieldValue* out)
+bool decodeField(const Field& field, const char* record, const CodePage& codePage, const MemoFile* memo,
+                 FieldValue* out, QString* error)
 {
     const char* bytes = record + field.offset;
     const int width = field.width;
@@ -203,7 +203,7 @@ void decodeField(const Field& field, const char* record, const CodePage& codePag
         double r = 0;
         bool isInt = false;
         if (!parseNumber(bytes, width, &i, &r, &isInt)) {
-            return;
+            return true;
         }
         if (integerColumn(field)) {
             out->kind = FieldValue::Integer;
@@ -212,11 +212,11 @@ void decodeField(const Field& field, const char* record, const CodePage& codePag
             out->kind = FieldValue::Real;
             out->real = r;
         }
-        return;
+        return true;
     }
     case 'D': {
         if (isBlank(bytes, width) || std::memcmp(bytes, "00000000", 8) == 0) {
-            return;
+            return true;
         }
         out->kind = FieldValue::Text;
         out->text.assign(bytes, 4);
@@ -224,7 +224,7 @@ void decodeField(const Field& field, const char* record, const CodePage& codePag
         out->text.append(bytes + 4, 2);
         out->text.push_back('-');
         out->text.append(bytes + 6, 2);
-        return;
+        return true;
     }
     case 'L':
         switch (bytes[0]) {
@@ -245,49 +245,60 @@ void decodeField(const Field& field, const char* record, const CodePage& codePag
         default:
             break;
         }
-        return;
+        return true;
     case 'I':
     case '+':
         if (width >= 4) {
             out->kind = FieldValue::Integer;
             out->integer = qFromLittleEndian<qint32>(bytes);
         }
-        return;
+        return true;
     case 'B':
         if (width == 8) {
             out->kind = FieldValue::Real;
             out->real = qFromLittleEndian<double>(bytes);
         }
-        return;
+        return true;
     case 'M':
     case 'G':
     case 'P': {
-        if (!memo) {
-            return;
-        }
+        auto fail = [&](const QString& what) {
+            if (error) {
+                *error = QStringLiteral("campul %1: %2").arg(field.name, what);
+            }
+            return false;
+        };
         quint32 block = 0;
         if (width == 4) {
             block = qFromLittleEndian<quint32>(bytes);
-        } else {
+        } else if (!isBlank(bytes, width)) {
             qint64 i = 0;
             double r = 0;
             bool isInt = false;
-            if (!parseNumber(bytes, width, &i, &r, &isInt) || !isInt || i <= 0) {
-                return;
+            if (!parseNumber(bytes, width, &i, &r, &isInt) || !isInt || i < 0 || i > 0xFFFFFFFFLL) {
+                return fail(QStringLiteral("\"%1\" nu este un numar de bloc memo")
+                                .arg(QString::fromLatin1(bytes, width).trimmed()));
             }
             block = quint32(i);
         }
         if (block == 0) {
-            return;
+            return true;
         }
-        const QByteArray data = memo->read(block);
+        if (!memo) {
+            return fail(QStringLiteral("tabelul nu are fisier memo"));
+        }
+        QByteArray data;
+        QString why;
+        if (!memo->read(block, &data, &why)) {
+            return fail(why);
+        }
         if (data.isEmpty()) {
-            return;
+            return true;
         }
         out->kind = FieldValue::Text;
         out->text.clear();
         codePage.appendUtf8(out->text, data.constData(), int(data.size()));
-        return;
+        return true;
     }
     default: {
         int end = width;
@@ -295,12 +306,12 @@ void decodeField(const Field& field, const char* record, const CodePage& codePag
             --end;
         }
         if (end == 0) {
-            return;
+            return true;
         }
         out->kind = FieldValue::Text;
         out->text.clear();
         codePage.appendUtf8(out->text, bytes, end);
-        return;
+        return true;
     }
     }
 }

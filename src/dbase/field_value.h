@@ -34,9 +34,10 @@ struct FieldValue
 const char* sqlType(const Field& field);
 
 // Decodes one field of a record. Blank fields read as Null; dates as ISO
-// text "yyyy-MM-dd"; logicals as 1/0.
-void decodeField(const Field& field, const char* record, const CodePage& codePage, const MemoFile* memo,
-                 FieldValue* out);
+// text "yyyy-MM-dd"; logicals as 1/0. Fails only for a memo that cannot be
+// read (a damaged pointer or memo file), saying which and why.
+bool decodeField(const Field& field, const char* record, const CodePage& codePage, const MemoFile* memo,
+                 FieldValue* out, QString* error = nullptr);
 
 // Encodes a value into the field's bytes of the record. Numbers that do not
 // fit the width, dates that are not dates and texts given for numbers are

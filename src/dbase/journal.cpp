@@ -1,5 +1,6 @@
 #include "dbase/journal.h"
 
+#include "dbase/commit_lock.h"
 #include "platform/file_ops.h"
 
 #include <QDataStream>
@@ -7,15 +8,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThread>
 #include <QtEndian>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace dbase {
 
 namespace {
 
-const QByteArray Magic = QByteArrayLiteral("ZVKJRN01");
+// Version 1 kept no bytes after the last record; its journals still roll back.
+const QByteArray MagicV1 = QByteArrayLiteral("ZVKJRN01");
+const QByteArray Magic = QByteArrayLiteral("ZVKJRN02");
 const QByteArray EndMark = QByteArrayLiteral("ZVKJEND1");
-constexpr int RecoveryLockWaitMs = 30000;
+const QString TempSuffix = QStringLiteral(".tmp");
 
 quint64 checksum(const char* data, qsizetype size)
 {
@@ -27,54 +36,175 @@ quint64 checksum(const char* data, qsizetype size)
     return hash;
 }
 
-bool rollBackTable(const QString& folder, const TableJournal& table, QString* error)
+bool fail(QString* error, const QString& message)
 {
-    QFile file(QDir(folder).filePath(table.fileName));
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        *error = QStringLiteral("%1: nu se poate deschide pentru refacere (%2)")
-                     .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
-        return false;
+    if (error) {
+        *error = message;
     }
-    platform::lockRange(file.handle(), lock_bytes::Write, 1, platform::LockKind::Exclusive,
-                        RecoveryLockWaitMs);
-    const int headerLength =
-        qFromLittleEndian<quint16>(table.fixedHeader.constData() + header_offsets::HeaderLength);
-    bool ok = file.resize(table.originalSize) && file.seek(0) &&
-              file.write(table.fixedHeader) == table.fixedHeader.size();
-    for (const auto& [recno, bytes] : table.images) {
-        ok = ok && file.seek(headerLength + qint64(recno - 1) * table.recordLength) &&
-             file.write(bytes) == bytes.size();
-    }
-    ok = ok && platform::syncFile(file.handle());
-    platform::unlockRange(file.handle(), lock_bytes::Write, 1);
-    if (!ok) {
-        *error = QStringLiteral("%1: refacerea a esuat (%2)")
-                     .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
-    }
-    return ok;
+    return false;
 }
 
-bool readJournal(const QString& path, FolderJournal* journal)
+QString native(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    return parseJournal(file.readAll(), journal);
+    return QDir::toNativeSeparators(path);
 }
 
-bool rollBackJournal(const QString& path, const FolderJournal& journal, QStringList* notes, QString* error)
+// Takes the lock of a file whose owner has gone: a journal whose writer
+// died, or the work file of a dead pack. False when its owner still holds
+// it, or when the name no longer leads to the file that was locked (its
+// owner removed it meanwhile).
+bool takeAbandoned(const QString& path, QFile* file, int waitMs)
+{
+    file->setFileName(path);
+    if (!file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        return false;
+    }
+    if (!platform::lockRange(file->handle(), WorkFileLockByte, 1, platform::LockKind::Exclusive, waitMs) ||
+        platform::stampOf(path).inode != platform::stampOf(file->handle()).inode) {
+        file->close();
+        return false;
+    }
+    return true;
+}
+
+// Removes a file while its lock is still held, so nobody takes the name for
+// a file of their own in between.
+void removeHeld(QFile* file, const QString& path)
+{
+    QFile::remove(path);
+    platform::syncFolder(QFileInfo(path).absolutePath());
+    file->close();
+}
+
+// Opens a table of a journal and takes its write lock, on the file its name
+// leads to now.
+bool lockForRollback(const QString& folder, const TableJournal& table, QFile* file, int lockWaitMs,
+                     QString* error)
+{
+    const QString path = QDir(folder).filePath(table.fileName);
+    file->setFileName(path);
+    // A table is never made by opening it: one that is gone stays gone.
+    if (!file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+        return fail(error,
+                    QStringLiteral("%1: nu se poate deschide pentru anularea modificarilor neterminate (%2)")
+                        .arg(native(path), file->errorString()));
+    }
+    if (!platform::lockRange(file->handle(), lock_bytes::Write, 1, platform::LockKind::Exclusive,
+                             lockWaitMs)) {
+        return fail(error,
+                    QStringLiteral("%1: tabelul este folosit de alt utilizator; modificarile neterminate "
+                                   "vor fi anulate la o deschidere urmatoare")
+                        .arg(native(path)));
+    }
+    if (platform::stampOf(path).inode != platform::stampOf(file->handle()).inode) {
+        return fail(error,
+                    QStringLiteral("%1: fisierul a fost inlocuit; modificarile neterminate nu se pot anula")
+                        .arg(native(path)));
+    }
+    return true;
+}
+
+// Puts back the tables of one journal: all of them or, when one cannot be
+// locked, none.
+bool rollBackJournal(const QString& path, const FolderJournal& journal, int lockWaitMs, QStringList* notes,
+                     QString* error)
 {
     const QString folder = QFileInfo(path).absolutePath();
+    // The tables first, then the readers kept out: readers never wait while
+    // we wait for a table.
+    std::vector<std::unique_ptr<QFile>> files;
     for (const TableJournal& table : journal.tables) {
-        if (!rollBackTable(folder, table, error)) {
+        // A table deleted since has nothing left to put back; creating it
+        // again would only bring back a file of blanks.
+        if (!QFileInfo::exists(QDir(folder).filePath(table.fileName))) {
+            if (notes) {
+                notes->append(QStringLiteral("%1: tabelul nu mai exista; modificarile lui neterminate nu "
+                                             "mai pot fi anulate")
+                                  .arg(table.fileName));
+            }
+            files.push_back(nullptr);
+            continue;
+        }
+        files.push_back(std::make_unique<QFile>());
+        if (!lockForRollback(folder, table, files.back().get(), lockWaitMs, error)) {
             return false;
+        }
+    }
+    CommitLock lock(folder);
+    if (!lock.lockExclusive(lockWaitMs, error)) {
+        return false;
+    }
+    for (int i = 0; i < journal.tables.size(); ++i) {
+        const TableJournal& table = journal.tables.at(i);
+        if (!files[size_t(i)]) {
+            continue;
+        }
+        if (!restoreTable(files[size_t(i)]->handle(), table, error) ||
+            !platform::syncFile(files[size_t(i)]->handle())) {
+            return fail(error, QStringLiteral("%1: anularea modificarilor neterminate a esuat (%2)")
+                                   .arg(native(files[size_t(i)]->fileName()), qt_error_string(errno)));
         }
         if (notes) {
             notes->append(QStringLiteral("%1: modificarile neterminate au fost anulate").arg(table.fileName));
         }
     }
+    // Closing the files lets their locks go.
     return true;
+}
+
+bool recoverJournal(const QString& path, int lockWaitMs, QStringList* notes, QString* error)
+{
+    QFile file;
+    if (!takeAbandoned(path, &file, 0)) {
+        // Its writer is at work, another process is putting it back, or it is gone.
+        return true;
+    }
+    FolderJournal journal;
+    if (!parseJournal(file.readAll(), &journal)) {
+        // Never given its name whole (an older version wrote it in place):
+        // no table was touched yet.
+        removeHeld(&file, path);
+        return true;
+    }
+    if (!journal.primaryPath.isEmpty() && !QFileInfo::exists(journal.primaryPath)) {
+        // The primary is removed at the commit point: the transaction
+        // committed and this journal is only left over.
+        removeHeld(&file, path);
+        return true;
+    }
+    if (!rollBackJournal(path, journal, lockWaitMs, notes, error)) {
+        return false;
+    }
+    for (const QString& secondary : journal.secondaryPaths) {
+        QFile other;
+        if (!takeAbandoned(secondary, &other, lockWaitMs)) {
+            if (!QFileInfo::exists(secondary)) {
+                continue;
+            }
+            return fail(error,
+                        QStringLiteral("%1: jurnalul este folosit de alt proces; modificarile neterminate "
+                                       "vor fi anulate la o deschidere urmatoare")
+                            .arg(native(secondary)));
+        }
+        FolderJournal second;
+        if (parseJournal(other.readAll(), &second) &&
+            !rollBackJournal(secondary, second, lockWaitMs, notes, error)) {
+            return false;
+        }
+        removeHeld(&other, secondary);
+    }
+    // The primary last: while it is there, its secondaries are undone too.
+    removeHeld(&file, path);
+    return true;
+}
+
+// Work files of journals not yet in place and of packs and restructures.
+bool isWorkFile(const QString& fileName)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^(zavok-[0-9a-f]{16}\.journal|.+\.dbf\.[0-9a-f]{8})\.tmp$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(fileName).hasMatch();
 }
 
 } // namespace
@@ -93,6 +223,7 @@ QByteArray serializeJournal(const FolderJournal& journal)
             out << recno;
             out.writeRawData(image.constData(), int(image.size()));
         }
+        out << qint64(table.tailOffset) << table.tail;
     }
     const quint64 sum = checksum(bytes.constData(), bytes.size());
     out << sum;
@@ -103,7 +234,9 @@ QByteArray serializeJournal(const FolderJournal& journal)
 bool parseJournal(const QByteArray& bytes, FolderJournal* journal)
 {
     const qsizetype tail = EndMark.size() + qsizetype(sizeof(quint64));
-    if (bytes.size() < Magic.size() + tail || !bytes.startsWith(Magic) || !bytes.endsWith(EndMark)) {
+    const bool current = bytes.startsWith(Magic);
+    if (bytes.size() < Magic.size() + tail || !(current || bytes.startsWith(MagicV1)) ||
+        !bytes.endsWith(EndMark)) {
         return false;
     }
     const quint64 stored = qFromLittleEndian<quint64>(bytes.constData() + bytes.size() - tail);
@@ -135,6 +268,14 @@ bool parseJournal(const QByteArray& bytes, FolderJournal* journal)
             }
             table.images.emplace_back(recno, image);
         }
+        if (current) {
+            qint64 tailOffset = 0;
+            in >> tailOffset >> table.tail;
+            table.tailOffset = tailOffset;
+            if (tailOffset < 0 || tailOffset + table.tail.size() > table.originalSize) {
+                return false;
+            }
+        }
         journal->tables.append(table);
     }
     return in.status() == QDataStream::Ok;
@@ -148,53 +289,139 @@ QString newJournalPath(const QString& folder)
 
 bool isJournalFile(const QString& fileName)
 {
-    return fileName.startsWith(QLatin1String("zavok-"), Qt::CaseInsensitive) &&
-           fileName.endsWith(QLatin1String(".journal"), Qt::CaseInsensitive);
+    QString name = fileName;
+    if (name.endsWith(TempSuffix, Qt::CaseInsensitive)) {
+        name.chop(TempSuffix.size());
+    }
+    return name.startsWith(QLatin1String("zavok-"), Qt::CaseInsensitive) &&
+           name.endsWith(QLatin1String(".journal"), Qt::CaseInsensitive);
 }
 
-bool recoverFolder(const QString& folder, QStringList* notes, QString* error)
+JournalFile::JournalFile(const QString& path) : m_path(path), m_tempPath(path + TempSuffix) {}
+
+JournalFile::~JournalFile()
 {
-    const QStringList entries =
-        QDir(folder).entryList({QStringLiteral("zavok-*.journal")}, QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& entry : entries) {
-        const QString path = QDir(folder).filePath(entry);
-        QFile file(path);
-        if (!file.open(QIODevice::ReadWrite)) {
-            continue;
-        }
-        // The writer holds this lock for the life of its journal.
-        if (!platform::lockRange(file.handle(), 0, 1, platform::LockKind::Exclusive, 0)) {
-            continue;
-        }
-        FolderJournal journal;
-        const bool whole = parseJournal(file.readAll(), &journal);
-        bool rollBack = whole;
-        if (whole && !journal.primaryPath.isEmpty()) {
-            // The primary is removed at the commit point: without it, the
-            // transaction committed and this journal is only left over.
-            rollBack = QFileInfo::exists(journal.primaryPath);
-        }
-        if (rollBack) {
-            if (!rollBackJournal(path, journal, notes, error)) {
-                return false;
+    if (m_file.isOpen() && !m_published) {
+        QFile::remove(m_tempPath);
+    }
+    // Closing lets the lock go: a journal left in place is now for recovery.
+    m_file.close();
+}
+
+bool JournalFile::write(const QByteArray& bytes, QString* error)
+{
+    auto failed = [&] {
+        return fail(error, QStringLiteral("%1: jurnalul tranzactiei nu poate fi scris (%2)")
+                               .arg(native(m_path), m_file.errorString()));
+    };
+    // Recovery removes the work files it can lock: one it took between our
+    // creating and locking it is made again.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        m_file.setFileName(m_tempPath);
+        if (m_file.open(QIODevice::NewOnly | QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+            if (platform::lockRange(m_file.handle(), WorkFileLockByte, 1, platform::LockKind::Exclusive, 0) &&
+                platform::stampOf(m_tempPath).inode == platform::stampOf(m_file.handle()).inode) {
+                break;
             }
-            for (const QString& secondary : journal.secondaryPaths) {
-                FolderJournal other;
-                QFile otherFile(secondary);
-                if (otherFile.open(QIODevice::ReadWrite) &&
-                    platform::lockRange(otherFile.handle(), 0, 1, platform::LockKind::Exclusive, 0) &&
-                    parseJournal(otherFile.readAll(), &other)) {
-                    if (!rollBackJournal(secondary, other, notes, error)) {
-                        return false;
-                    }
-                    otherFile.remove();
-                }
-            }
+            m_file.close();
         }
-        // Secondaries go after their tables are back, the primary last.
-        file.remove();
+        QThread::msleep(1);
+    }
+    if (!m_file.isOpen()) {
+        return failed();
+    }
+    if (m_file.write(bytes) != bytes.size() || !platform::syncFile(m_file.handle())) {
+        return failed();
     }
     return true;
+}
+
+bool JournalFile::publish(QString* error)
+{
+    if (std::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_path).constData()) != 0) {
+        return fail(error, QStringLiteral("%1: jurnalul tranzactiei nu poate fi pus in locul sau (%2)")
+                               .arg(native(m_path), qt_error_string(errno)));
+    }
+    m_published = true;
+    if (!platform::syncFolder(QFileInfo(m_path).absolutePath())) {
+        return fail(error,
+                    QStringLiteral("%1: jurnalul tranzactiei nu poate fi scris pe disc").arg(native(m_path)));
+    }
+    return true;
+}
+
+void JournalFile::remove()
+{
+    if (!m_file.isOpen()) {
+        return;
+    }
+    QFile::remove(m_published ? m_path : m_tempPath);
+    platform::syncFolder(QFileInfo(m_path).absolutePath());
+    m_published = true;
+    m_file.close();
+}
+
+bool restoreTable(int fd, const TableJournal& journal, QString* error)
+{
+    const int headerLength =
+        qFromLittleEndian<quint16>(journal.fixedHeader.constData() + header_offsets::HeaderLength);
+    bool ok = platform::resizeFile(fd, journal.originalSize) &&
+              platform::writeAt(fd, 0, journal.fixedHeader.constData(), journal.fixedHeader.size());
+    for (const auto& [recno, bytes] : journal.images) {
+        ok = ok && platform::writeAt(fd, headerLength + qint64(recno - 1) * journal.recordLength,
+                                     bytes.constData(), bytes.size());
+    }
+    ok = ok && platform::writeAt(fd, journal.tailOffset, journal.tail.constData(), journal.tail.size());
+    if (!ok) {
+        fail(error, QStringLiteral("%1: refacerea starii anterioare a esuat (%2)")
+                        .arg(journal.fileName, qt_error_string(errno)));
+    }
+    return ok;
+}
+
+bool journalNamesTable(const QString& folder, const QString& fileName)
+{
+    const QDir dir(folder);
+    for (const QString& entry :
+         dir.entryList({QStringLiteral("zavok-*.journal")}, QDir::Files | QDir::Hidden)) {
+        QFile file(dir.filePath(entry));
+        FolderJournal journal;
+        if (!file.open(QIODevice::ReadOnly) || !parseJournal(file.readAll(), &journal)) {
+            continue;
+        }
+        if (!journal.primaryPath.isEmpty() && !QFileInfo::exists(journal.primaryPath)) {
+            continue;
+        }
+        for (const TableJournal& table : journal.tables) {
+            if (table.fileName.compare(fileName, Qt::CaseInsensitive) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool recoverFolder(const QString& folder, QStringList* notes, QString* error, int lockWaitMs)
+{
+    const QDir dir(folder);
+    bool ok = true;
+    for (const QString& entry :
+         dir.entryList({QStringLiteral("zavok-*.journal")}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        QString problem;
+        if (!recoverJournal(dir.filePath(entry), lockWaitMs, notes, &problem)) {
+            if (ok && error) {
+                *error = problem;
+            }
+            ok = false;
+        }
+    }
+    for (const QString& entry : dir.entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden)) {
+        QFile file;
+        if (isWorkFile(entry) && takeAbandoned(dir.filePath(entry), &file, 0)) {
+            removeHeld(&file, dir.filePath(entry));
+        }
+    }
+    return ok;
 }
 
 } // namespace dbase

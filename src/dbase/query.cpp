@@ -17,10 +17,9 @@ Query::Query(Database& db, const QString& sql) : m_db(&db), m_sql(sql)
     }
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &m_stmt, &tail) != SQLITE_OK) {
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(db.handle()));
+    m_stmt = db.prepareStatement(text, &tail, &m_lastError);
+    if (!m_stmt && !m_lastError.isEmpty()) {
         db.setError(m_lastError);
-        m_stmt = nullptr;
         return;
     }
     if (!m_stmt) {
@@ -146,7 +145,8 @@ void Query::bindAll(const QVariantList& values)
 
 bool Query::step()
 {
-    const int rc = sqlite3_step(m_stmt);
+    QString error;
+    const int rc = m_db->stepStatement(m_stmt, &error);
     if (rc == SQLITE_ROW) {
         m_hasRow = true;
         return true;
@@ -156,7 +156,7 @@ bool Query::step()
         m_changes = sqlite3_changes64(m_db->handle());
         return false;
     }
-    fail(QString::fromUtf8(sqlite3_errmsg(m_db->handle())));
+    fail(error);
     return false;
 }
 

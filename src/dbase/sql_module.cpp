@@ -344,6 +344,9 @@ int filter(sqlite3_vtab_cursor* c, int idxNum, const char* idxStr, int argc, sql
     VTab* vtab = vtabOf(c->pVtab);
     DbfTable& table = *vtab->table;
     QString error;
+    if (!vtab->connection->lockForReading(&error)) {
+        return setError(c->pVtab, error, SQLITE_BUSY);
+    }
     if (!table.refresh(vtab->connection->currentStatement(), &error)) {
         return setError(c->pVtab, error);
     }
@@ -402,7 +405,14 @@ int column(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int col)
     Cursor* cursor = cursorOf(c);
     VTab* vtab = vtabOf(c->pVtab);
     const Field& field = vtab->table->fields().at(vtab->columns[size_t(col)]);
-    decodeField(field, cursor->current, vtab->table->codePage(), vtab->table->memo(), &cursor->value);
+    QString error;
+    if (!decodeField(field, cursor->current, vtab->table->codePage(), vtab->table->memo(), &cursor->value,
+                     &error)) {
+        const QByteArray message =
+            vtab->table->error(QStringLiteral("inregistrarea %1, %2").arg(cursor->recno).arg(error)).toUtf8();
+        sqlite3_result_error(ctx, message.constData(), int(message.size()));
+        return SQLITE_ERROR;
+    }
     switch (cursor->value.kind) {
     case FieldValue::Integer:
         sqlite3_result_int64(ctx, cursor->value.integer);

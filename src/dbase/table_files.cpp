@@ -2,10 +2,12 @@
 
 #include "dbase/dbf_table.h"
 #include "dbase/field_value.h"
+#include "dbase/journal.h"
 #include "platform/file_ops.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cstdio>
 
@@ -25,28 +27,35 @@ bool fail(QString* error, const QString& path, const QString& what)
 }
 
 // The new file of a table, written beside it and renamed over it once whole.
+// It is locked while it is written, so that recovery removes it only when
+// the process making it has died.
 class Replacement
 {
 public:
-    explicit Replacement(const QString& path) : m_path(path)
-    {
-        const quint32 tag = QRandomGenerator::system()->generate();
-        m_temp.setFileName(QStringLiteral("%1.%2.tmp").arg(path).arg(tag, 8, 16, QLatin1Char('0')));
-    }
+    explicit Replacement(const QString& path) : m_path(path) {}
     ~Replacement()
     {
-        if (!m_done) {
-            m_temp.close();
+        if (m_temp.isOpen() && !m_done) {
             QFile::remove(m_temp.fileName());
         }
     }
     bool open(QString* error)
     {
-        if (!m_temp.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
-            return fail(error, m_path,
-                        QStringLiteral("fisierul temporar nu se poate crea (%1)").arg(m_temp.errorString()));
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const quint32 tag = QRandomGenerator::system()->generate();
+            m_temp.setFileName(QStringLiteral("%1.%2.tmp").arg(m_path).arg(tag, 8, 16, QLatin1Char('0')));
+            if (!m_temp.open(QIODevice::NewOnly | QIODevice::ReadWrite)) {
+                continue;
+            }
+            // Recovery may have taken it before we locked it.
+            if (platform::lockRange(m_temp.handle(), WorkFileLockByte, 1, platform::LockKind::Exclusive, 0) &&
+                platform::stampOf(m_temp.fileName()).inode == platform::stampOf(m_temp.handle()).inode) {
+                return true;
+            }
+            m_temp.close();
         }
-        return true;
+        return fail(error, m_path,
+                    QStringLiteral("fisierul temporar nu se poate crea (%1)").arg(m_temp.errorString()));
     }
     bool write(const QByteArray& bytes, QString* error)
     {
@@ -65,16 +74,18 @@ public:
     }
     bool commit(QString* error)
     {
-        m_temp.flush();
-        if (!platform::syncFile(m_temp.handle())) {
+        if (!m_temp.flush() || !platform::syncFile(m_temp.handle())) {
             return fail(error, m_path, QStringLiteral("scrierea pe disc a esuat"));
         }
-        m_temp.close();
         if (std::rename(QFile::encodeName(m_temp.fileName()).constData(),
                         QFile::encodeName(m_path).constData()) != 0) {
             return fail(error, m_path, QStringLiteral("fisierul nu poate fi inlocuit"));
         }
         m_done = true;
+        m_temp.close();
+        if (!platform::syncFolder(QFileInfo(m_path).absolutePath())) {
+            return fail(error, m_path, QStringLiteral("scrierea pe disc a esuat"));
+        }
         return true;
     }
 
@@ -84,17 +95,35 @@ private:
     bool m_done = false;
 };
 
-// Opens the table and takes its write lock for a whole-file change.
+// Opens the table and takes its write lock for a whole-file change, on the
+// file its name leads to now and once no cut-short command has it half
+// written.
 bool openExclusive(DbfTable* table, const QString& path, QString* error)
 {
-    if (!table->open(path, error)) {
-        return false;
+    const QFileInfo file(path);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!table->open(path, error)) {
+            return false;
+        }
+        if (!platform::lockRange(table->handle(), lock_bytes::Write, 1, platform::LockKind::Exclusive,
+                                 ExclusiveWaitMs)) {
+            return fail(error, path, QStringLiteral("tabelul este folosit de alt utilizator"));
+        }
+        if (platform::stampOf(path).inode != platform::stampOf(table->handle()).inode) {
+            // Replaced while we waited.
+            continue;
+        }
+        if (!journalNamesTable(file.absolutePath(), file.fileName())) {
+            // What was appended while we waited counts too.
+            return table->refresh(error);
+        }
+        table->close();
+        QStringList notes;
+        if (!recoverFolder(file.absolutePath(), &notes, error)) {
+            return false;
+        }
     }
-    if (!platform::lockRange(table->handle(), lock_bytes::Write, 1, platform::LockKind::Exclusive,
-                             ExclusiveWaitMs)) {
-        return fail(error, path, QStringLiteral("tabelul este folosit de alt utilizator"));
-    }
-    return true;
+    return fail(error, path, QStringLiteral("tabelul este folosit de alt utilizator"));
 }
 
 // Streams the records of a table through convert, which appends the bytes
@@ -152,6 +181,7 @@ bool createTableFile(const QString& path, const FieldList& fields, QString* erro
         file.remove();
         return fail(error, path, QStringLiteral("nu se poate scrie (%1)").arg(why));
     }
+    platform::syncFolder(QFileInfo(path).absolutePath());
     return true;
 }
 
@@ -161,12 +191,10 @@ bool packTableFile(const QString& path, QString* error)
     if (!openExclusive(&table, path, error)) {
         return false;
     }
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly)) {
-        return fail(error, path, source.errorString());
+    QByteArray head(table.header().headerLength, '\0');
+    if (!platform::readAt(table.handle(), 0, head.data(), head.size())) {
+        return fail(error, path, QStringLiteral("antetul nu se poate citi"));
     }
-    QByteArray head = source.read(table.header().headerLength);
-    source.close();
     Replacement out(path);
     quint32 kept = 0;
     const int length = table.recordLength();
@@ -258,7 +286,7 @@ bool restructureTableFile(const QString& path, const FieldList& fields,
 bool clearProductionIndexFlag(const QString& path, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         return fail(error, path, QStringLiteral("nu se poate deschide (%1)").arg(file.errorString()));
     }
     if (file.size() < header_offsets::FixedSize) {

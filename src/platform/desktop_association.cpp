@@ -40,7 +40,16 @@ QString quotedExec(const QString& path)
     return u'"' + escaped + u'"';
 }
 
-QByteArray desktopEntry(const QString& extension, const QString& executable)
+// The icon's name in the desktop's icon theme.
+const QString kIconName = QStringLiteral("zavok2010");
+
+// The name under which the desktop looks for a MIME type's own icon.
+QString mimeIconName(const QString& extension)
+{
+    return mimeType(extension).replace(u'/', u'-');
+}
+
+QByteArray desktopEntry(const QString& extension, const QString& executable, bool withIcon)
 {
     QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n"
@@ -51,19 +60,39 @@ QByteArray desktopEntry(const QString& extension, const QString& executable)
                                   "NoDisplay=true\n"
                                   "Terminal=false\n")
                        .arg(quotedExec(executable), mimeType(extension));
+    if (withIcon) {
+        text += QStringLiteral("Icon=") + kIconName + u'\n';
+    }
     return text.toUtf8();
 }
 
-QByteArray mimePackage(const QString& extension)
+// Where each icon goes: the application's and the MIME type's, per size.
+QMap<QString, QByteArray> iconFiles(const QString& dataHome, const QString& extension,
+                                    const QMap<int, QByteArray>& icons)
 {
+    QMap<QString, QByteArray> files;
+    for (auto it = icons.begin(); it != icons.end(); ++it) {
+        const QString folder = dataHome + QStringLiteral("/icons/hicolor/%1x%1/").arg(it.key());
+        files.insert(folder + QStringLiteral("apps/") + kIconName + QStringLiteral(".png"), it.value());
+        files.insert(folder + QStringLiteral("mimetypes/") + mimeIconName(extension) + QStringLiteral(".png"),
+                     it.value());
+    }
+    return files;
+}
+
+QByteArray mimePackage(const QString& extension, bool withIcon)
+{
+    const QString icon =
+        withIcon ? QStringLiteral("    <icon name=\"%1\"/>\n").arg(mimeIconName(extension)) : QString();
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
                           "  <mime-type type=\"%1\">\n"
                           "    <comment>Salvare Zavok 2010</comment>\n"
+                          "%3"
                           "    <glob pattern=\"*.%2\"/>\n"
                           "  </mime-type>\n"
                           "</mime-info>\n")
-        .arg(mimeType(extension), extension)
+        .arg(mimeType(extension), extension, icon)
         .toUtf8();
 }
 
@@ -101,7 +130,8 @@ void refreshCaches(const QString& dataHome)
 
 } // namespace
 
-bool RegisterArchiveType(const QString& extension, const QString& executablePath)
+bool RegisterArchiveType(const QString& extension, const QString& executablePath,
+                         const QMap<int, QByteArray>& icons)
 {
 #ifdef Q_OS_LINUX
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -112,10 +142,20 @@ bool RegisterArchiveType(const QString& extension, const QString& executablePath
     const QString entryPath = dataHome + QStringLiteral("/applications/") + desktopFileName(extension);
     const QString packagePath =
         dataHome + QStringLiteral("/mime/packages/zavok2010-") + extension + QStringLiteral(".xml");
-    const QByteArray entry = desktopEntry(extension, executablePath);
-    const QByteArray package = mimePackage(extension);
-    if (readFile(entryPath) == entry && readFile(packagePath) == package) {
+    const QByteArray entry = desktopEntry(extension, executablePath, !icons.isEmpty());
+    const QByteArray package = mimePackage(extension, !icons.isEmpty());
+    const QMap<QString, QByteArray> iconsToWrite = iconFiles(dataHome, extension, icons);
+    bool current = readFile(entryPath) == entry && readFile(packagePath) == package;
+    for (auto it = iconsToWrite.begin(); current && it != iconsToWrite.end(); ++it) {
+        current = readFile(it.key()) == it.value();
+    }
+    if (current) {
         return true;
+    }
+    for (auto it = iconsToWrite.begin(); it != iconsToWrite.end(); ++it) {
+        if (!writeFile(it.key(), it.value())) {
+            return false;
+        }
     }
     if (!writeFile(packagePath, package) || !writeFile(entryPath, entry)) {
         return false;
@@ -125,6 +165,7 @@ bool RegisterArchiveType(const QString& extension, const QString& executablePath
 #else
     Q_UNUSED(extension)
     Q_UNUSED(executablePath)
+    Q_UNUSED(icons)
     return false;
 #endif
 }

@@ -120,9 +120,29 @@ bool writeAt(int fd, qint64 offset, const char* from, qint64 length)
     return true;
 }
 
+bool resizeFile(int fd, qint64 size)
+{
+    int rc = 0;
+    do {
+        rc = ::ftruncate(fd, off_t(size));
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
 bool syncFile(int fd)
 {
     return ::fdatasync(fd) == 0;
+}
+
+bool syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EROFS;
+    ::close(fd);
+    return ok;
 }
 
 bool syncFileSystem(int fd)

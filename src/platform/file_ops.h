@@ -35,8 +35,15 @@ FileStamp stampOf(int fd);
 bool readAt(int fd, qint64 offset, char* into, qint64 length);
 bool writeAt(int fd, qint64 offset, const char* from, qint64 length);
 
+// Cuts the file to size bytes, or lengthens it with zeros.
+bool resizeFile(int fd, qint64 size);
+
 // Flushes the file's data to the disk.
 bool syncFile(int fd);
+// Flushes the folder's list of names, so that a file just created, renamed
+// or removed stays so after a power loss. File systems that cannot flush a
+// folder count as done.
+bool syncFolder(const QString& folder);
 // Flushes everything written to the file system holding fd: one call in
 // place of a flush per file when a command wrote many tables.
 bool syncFileSystem(int fd);

@@ -1,63 +1,136 @@
 #include "platform/single_instance.h"
 
+#include "platform/file_ops.h"
 #include "platform/identity.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QThread>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
 constexpr int kWaitMs = 5000;
+// How long a later start waits for the holder to write who it is: the lock
+// is taken a moment before.
+constexpr int kHolderWaitMs = 2000;
 constexpr char kAck = 'K';
+// The locked byte lies past anything written into the file, so the holder's
+// lines can be read while it holds the lock.
+constexpr qint64 kLockByte = qint64(1) << 40;
 
 } // namespace
+
+InstanceOwner InstanceOwner::current()
+{
+    return {loginName(), hostName(), QCoreApplication::applicationPid()};
+}
 
 QString SingleInstance::programKey()
 {
     return QStringLiteral("Zavok-2010-C");
 }
 
-SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(parent)
+SingleInstance::SingleInstance(const QString& key, const QString& folder, const InstanceOwner& owner,
+                               QObject* parent)
+    : QObject(parent), m_folder(QDir(folder).absolutePath()), m_owner(owner)
 {
-    // The user is part of the name: each user of the machine runs a copy.
-    const QByteArray user = loginName().toUtf8();
-    m_name = key + u'-' +
-             QString::fromLatin1(QCryptographicHash::hash(user, QCryptographicHash::Sha1).toHex().left(12));
+    // One socket per program folder and user: a user reaches only the copy
+    // of their own on that folder.
+    QDir().mkpath(m_folder);
+    const QString canonical = QFileInfo(m_folder).canonicalFilePath();
+    const QByteArray identity =
+        (canonical.isEmpty() ? m_folder : canonical).toUtf8() + '\n' + owner.user.toUtf8();
+    m_name =
+        key + u'-' +
+        QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha1).toHex().left(16));
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd); // lets the lock go
+    }
+}
 
 bool SingleInstance::claim()
 {
-    // Two copies started at once must not both become the first: the check
-    // and the listening happen under a lock.
-    QLockFile lock(QDir::temp().filePath(m_name + QStringLiteral(".lock")));
-    if (!lock.tryLock(kWaitMs)) {
+    const QByteArray path = QFile::encodeName(QDir(m_folder).filePath(QString::fromLatin1(kLockFileName)));
+    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_fd < 0) {
+        // A folder this user cannot write: whoever holds it can still be
+        // seen. Nobody does: the copy runs, unguarded, and meets the folder's
+        // rights soon enough.
+        const int reader = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (reader < 0) {
+            return true;
+        }
+        const bool free = lockRange(reader, kLockByte, 1, LockKind::Shared, 0);
+        ::close(reader);
+        if (free) {
+            return true;
+        }
+        readHolder();
         return false;
     }
-    QLocalSocket probe;
-    probe.connectToServer(m_name);
-    if (probe.waitForConnected(kWaitMs)) {
-        probe.disconnectFromServer();
+    // Two copies started at once: the lock lets exactly one through.
+    if (!lockRange(m_fd, kLockByte, 1, LockKind::Exclusive, 0)) {
+        readHolder();
+        ::close(m_fd);
+        m_fd = -1;
         return false;
     }
+    const QByteArray who = m_owner.user.toUtf8() + '\n' + m_owner.machine.toUtf8() + '\n' +
+                           QByteArray::number(m_owner.pid) + '\n';
+    // Should the write fail, later starts are kept out all the same; they
+    // only cannot tell who is in.
+    if (::ftruncate(m_fd, 0) == 0) {
+        writeAt(m_fd, 0, who.constData(), who.size());
+    }
+    m_holder = m_owner;
+
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // A socket left behind by a copy that crashed.
+    // A socket left behind by a copy of this user that crashed.
     QLocalServer::removeServer(m_name);
-    if (!m_server->listen(m_name)) {
-        // Without the socket the program still runs; later starts are then
-        // not caught.
-        return true;
+    if (m_server->listen(m_name)) {
+        connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::readConnection);
     }
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::readConnection);
+    // Without the socket the program still runs; a later start of the same
+    // user is then told, not brought over.
     return true;
+}
+
+void SingleInstance::readHolder()
+{
+    m_holder = {};
+    QFile file(QDir(m_folder).filePath(QString::fromLatin1(kLockFileName)));
+    const QDeadlineTimer deadline(kHolderWaitMs);
+    for (;;) {
+        if (file.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> lines = file.readAll().split('\n');
+            file.close();
+            if (lines.size() >= 3 && !lines.at(0).isEmpty()) {
+                m_holder = {QString::fromUtf8(lines.at(0)), QString::fromUtf8(lines.at(1)),
+                            lines.at(2).toLongLong()};
+                return;
+            }
+        }
+        if (deadline.hasExpired()) {
+            return;
+        }
+        QThread::msleep(20);
+    }
 }
 
 bool SingleInstance::handOver(const QStringList& arguments)

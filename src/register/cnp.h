@@ -15,9 +15,12 @@ namespace reg {
 bool GetCorect(const QString& cnp, bool acceptEmpty = false);
 
 // The birth date written in the code, or a null date when the code is too
-// short or the date impossible. Residents of foreign citizenship (7, 8, 9)
-// have no century digit: theirs is the latest century that does not put the
-// date after `today`.
+// short or the date impossible. The first digit gives the century: 1 and 2
+// the 1900s, 3 and 4 the 1800s, 5 and 6 the 2000s, as the code is issued
+// (GetCorect refuses 3 and 4; while such a code is typed, the date shown is
+// still the one it writes). Residents of foreign citizenship (7, 8, 9) have
+// no century digit: theirs is the latest century that does not put the date
+// after `today`.
 QDate GetNascutLa(const QString& cnp, const QDate& today = QDate::currentDate());
 
 // "masculin" for an odd first digit, "feminin" otherwise, empty for an

@@ -4,6 +4,7 @@
 #include "dbase/database.h"
 #include "dbase/query.h"
 #include "register/cnp.h"
+#include "register/household_head.h"
 #include "register/household_lookup.h"
 #include "register/identification_rows.h"
 #include "register/person_text.h"
@@ -76,7 +77,7 @@ QString duplicateQuestion(dbase::Database& db, qint64 idid, int year, const QStr
         db.query(QStringLiteral("SELECT C.NUME, C.INIT, C.PRENUME, I.POZ, V.LOCALIT, V.TIPRA, V.VOLUM "
                                 "FROM CAP1 C, IDENTIFICARE I, VOLUME V "
                                 "WHERE C.CNP = ? AND C.ANUL = ? AND NOT (C.IDID = ? AND C.RAND = ") +
-                 detail::HeadRowSql() +
+                 HeadRowSql() +
                  QStringLiteral(") AND I.IDID = C.IDID AND V.IDVOL = I.IDVOL "
                                 "AND TRIM(COALESCE(V.LOCALIT, '')) <> '' LIMIT 1"));
     q.bindAll({cnp, year, idid, idid, year});

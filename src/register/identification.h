@@ -14,10 +14,10 @@ class Database;
 namespace reg {
 
 // "Date de identificare" of a register position: the identification row
-// (Identificare) and the person of row 1 of Cap1 for the reference year,
-// the head of household or the legal representative.
+// (Identificare) and the head's row of Cap1 for the reference year (the
+// head of household or the legal representative, household_head.h).
 
-// The person of Cap1 row 1.
+// The person of the head's row of Cap1.
 struct RowOnePerson
 {
     QString surname;                   // Nume1 / NumeR
@@ -65,15 +65,15 @@ bool LoadEntityIdentification(dbase::Database& db, qint64 idid, int year, const 
 // "&Memoreaza" of TModiIdentif: cleans the texts (the window shows them
 // back), checks in order (CNP or fiscal code, the "Verificare CNP/CUI"
 // question, names, the domicile locality of type 2) and writes the
-// identification row and Cap1 row 1 in one transaction.
+// identification row and the head's row of Cap1 in one transaction.
 CommandResult SavePersonIdentification(dbase::Database& db, qint64 idid, int year, PersonIdentification* data,
                                        const Answers& answers);
 
 // "&Memoreaza" of TModiIdentif2: cleans, checks the representative's fiscal
 // code and the unit's name; for type 4 an empty subunit takes the unit's
 // name, county and locality and the dialog stays open (FieldsCompleted) so
-// the next call saves. Writes the identification row and Cap1 row 1 in one
-// transaction.
+// the next call saves. Writes the identification row and the head's row of
+// Cap1 in one transaction.
 CommandResult SaveEntityIdentification(dbase::Database& db, qint64 idid, int year,
                                        EntityIdentification* data);
 

@@ -5,6 +5,7 @@
 #include "dbase/database.h"
 #include "dbase/query.h"
 #include "register/cnp.h"
+#include "register/household_head.h"
 
 namespace reg::detail {
 
@@ -42,12 +43,6 @@ bool saveRowOne(dbase::Database& db, qint64 idid, int year, const RowOnePerson& 
 }
 
 } // namespace
-
-QString HeadRowSql()
-{
-    return QStringLiteral("COALESCE((SELECT MIN(H.RAND) FROM CAP1 H WHERE H.IDID = ? AND H.ANUL = ? "
-                          "AND TRIM(H.COD) = '1'), 1)");
-}
 
 bool LoadRowOne(dbase::Database& db, qint64 idid, int year, RowOnePerson* person, QString* error)
 {

@@ -6,13 +6,6 @@ namespace reg::detail {
 
 // Shared by both identification dialogs.
 
-// The row of Cap1 that holds the head of household (or the legal
-// representative): the first row coded "1", or row 1 when none is. A head
-// replaced through the members page keeps the former head in row 1 as
-// "neinrudit", and the household is then named by the new one. The SQL
-// expression takes IDID and ANUL as its two parameters.
-QString HeadRowSql();
-
 // The head's row of Cap1 for the year into `person`; false without error
 // when the household has no row that year.
 bool LoadRowOne(dbase::Database& db, qint64 idid, int year, RowOnePerson* person, QString* error);

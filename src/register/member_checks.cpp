@@ -3,6 +3,7 @@
 #include "dbase/query.h"
 #include "platform/clock.h"
 #include "register/cnp.h"
+#include "register/household_head.h"
 #include "register/members.h"
 #include "register/person_text.h"
 
@@ -26,30 +27,18 @@ void cleanInput(MemberInput* input)
         input->sex.trimmed().toUpper() == QLatin1String("F") ? QStringLiteral("F") : QStringLiteral("M");
 }
 
-// Whether the household's first row in the year is deceased; false when it
-// has no rows.
-bool firstRowDeceased(dbase::Database& db, const MemberDialog& dialog, QString* error)
-{
-    dbase::Query q = db.query(QStringLiteral("SELECT DECEDAT FROM CAP1 WHERE IDID = ? AND ANUL = ? "
-                                             "ORDER BY RAND LIMIT 1"));
-    q.bindAll({dialog.idid, dialog.year});
-    if (!q.exec()) {
-        *error = q.lastError();
-        return false;
-    }
-    return q.next() && q.value(0).toString().trimmed() == QLatin1String("DA");
-}
-
 // The first member of another, not cancelled household of the year with the
-// same CNP, heads excluded: the text of the question, or empty.
+// same CNP, heads excluded (the identification dialog asks about theirs):
+// the text of the question, or empty.
 QString duplicateCnp(dbase::Database& db, const MemberDialog& dialog, const QString& cnp, QString* error)
 {
     dbase::Query q = db.query(
         QStringLiteral("SELECT C.NUME, C.INIT, C.PRENUME, I.POZ, V.LOCALIT, V.TIPRA, V.VOLUM "
                        "FROM CAP1 C, IDENTIFICARE I, VOLUME V "
-                       "WHERE C.ANUL = ? AND C.IDID <> ? AND C.RAND <> 1 AND C.CNP = ? "
+                       "WHERE C.ANUL = ? AND C.IDID <> ? AND C.CNP = ? AND C.RAND <> %1 "
                        "AND I.IDID = C.IDID AND V.IDVOL = I.IDVOL AND COALESCE(I.ANULAT, '') <> 'DA' "
-                       "AND TRIM(COALESCE(V.LOCALIT, '')) <> '' LIMIT 1"));
+                       "AND TRIM(COALESCE(V.LOCALIT, '')) <> '' LIMIT 1")
+            .arg(HeadRowSql(QStringLiteral("C.IDID"), QStringLiteral("C.ANUL"))));
     q.bindAll({dialog.year, dialog.idid, cnp});
     if (!q.exec()) {
         *error = q.lastError();
@@ -116,24 +105,25 @@ CommandResult CheckMember(dbase::Database& db, const MemberDialog& dialog, Membe
     }
 
     QString error;
-    const int code = KinshipCode(input->kinship);
-    if (code == HeadCode && dialog.openedRow != 1) {
-        const bool deceased = firstRowDeceased(db, dialog, &error);
-        if (!error.isEmpty()) {
-            return unchanged(QStringLiteral("Nu am putut citi membrii gospodariei."), error);
-        }
-        if (!deceased) {
-            return refuse(Notice::balloon(QStringLiteral("Denum"),
-                                          QStringLiteral("Exista deja un cap de gospodarie in viata!")));
-        }
+    HouseholdHead head;
+    if (!ReadHead(db, dialog.idid, dialog.year, &head, &error)) {
+        return unchanged(QStringLiteral("Nu am putut citi membrii gospodariei."), error);
     }
-    if (dialog.openedRow == 1 && code != HeadCode) {
+    // The dialog was opened for the head (or, adding to a household without
+    // members, for its first row, which becomes the head).
+    const bool forHead = dialog.openedRow == head.row;
+    const int code = KinshipCode(input->kinship);
+    if (code == HeadCode && !forHead && head.alive()) {
+        return refuse(Notice::balloon(QStringLiteral("Denum"),
+                                      QStringLiteral("Exista deja un cap de gospodarie in viata!")));
+    }
+    if (forHead && code != HeadCode) {
         input->kinship = kHead;
         return refuse(
             Notice::balloon(QStringLiteral("Denum"),
                             QStringLiteral("Nu puteti lasa gospodaria fara cap!\rV-am corectat eu...")));
     }
-    if (hasCnp && dialog.openedRow != 1 && !answers.yes(Question::DuplicateCnp)) {
+    if (hasCnp && !forHead && !answers.yes(Question::DuplicateCnp)) {
         const QString question = duplicateCnp(db, dialog, input->cnp, &error);
         if (!error.isEmpty()) {
             return unchanged(QStringLiteral("Nu am putut cauta CNP-ul in registru."), error);

@@ -2,6 +2,7 @@
 
 #include "dbase/database.h"
 #include "dbase/query.h"
+#include "register/household_head.h"
 #include "register/household_lookup.h"
 #include "register/person_text.h"
 #include "store/change_log.h"
@@ -280,7 +281,9 @@ CommandResult ModifyMember(dbase::Database& db, const LogTarget& log, const Memb
     bool ok =
         store::WriteLog(db, log.where, log.userTag,
                         QStringLiteral("Modifica persoana ") + old.fullName() + position.logSuffix(), &error);
-    if (ok && head && old.cod.trimmed() != QLatin1String("1")) {
+    // The member saved as head is the only one coded "1": any other becomes
+    // "neinrudit" (the member itself takes its code back below).
+    if (ok && head) {
         ok = demoteHead(db, dialog.idid, dialog.year, &error);
     }
     ok = ok &&
@@ -325,7 +328,11 @@ CommandResult DeleteMember(dbase::Database& db, const LogTarget& log, qint64 idi
         }
         return refuse(Notice::balloon(QStringLiteral("SMDBGrid1"), QStringLiteral("Nu aveti ce sterge!")));
     }
-    if (member.cod.trimmed() == QLatin1String("1")) {
+    HouseholdHead head;
+    if (!ReadHead(db, idid, year, &head, &error)) {
+        return unchanged(QStringLiteral("Persoana nu a fost stearsa."), error);
+    }
+    if (row == head.row) {
         return refuse(Notice::message(title, QStringLiteral("Nu puteti sterge Capul de gospodarie!"),
                                       ButtonOK, KindEroare));
     }

@@ -13,8 +13,9 @@ class Database;
 namespace reg {
 
 // Chapter 1: the members of a household for one reference year, rows 1..n
-// without gaps; row 1 is the head of household (for legal entities, the
-// legal representative).
+// without gaps. The head of household (for legal entities, the legal
+// representative) is the member coded "1", row 1 only when none is
+// (household_head.h).
 
 // One member as the dialog "Componenta gospodariei" holds it.
 struct MemberInput
@@ -78,7 +79,8 @@ bool LoadMember(dbase::Database& db, qint64 idid, int year, int row, MemberInput
 
 // The checks of "&Memoreaza", in order. Cleans the texts of `input` (the
 // window shows them back) and may set the relationship back to
-// "cap de gospodarie". `today` is for the birth date check.
+// "cap de gospodarie" when the dialog was opened for the head. `today` is
+// for the birth date check.
 CommandResult CheckMember(dbase::Database& db, const MemberDialog& dialog, MemberInput* input,
                           const Answers& answers, const QDate& today = {});
 
@@ -92,17 +94,17 @@ CommandResult AddMember(dbase::Database& db, const LogTarget& log, const MemberD
                         MemberInput* input, const Answers& answers, const QDate& today = {});
 
 // "Modi&fica persoana": the checks, then in one transaction the history line
-// with the former name, the former head made "neinrudit" when this member
-// becomes the head, the member moved to its new row and changed, and the
-// identification row updated when it is the head. On Done, input->row is the
-// member's row.
+// with the former name, any other member coded "1" made "neinrudit" when
+// this member is saved as the head, the member moved to its new row and
+// changed, and the identification row updated when it is the head. On
+// Done, input->row is the member's row.
 CommandResult ModifyMember(dbase::Database& db, const LogTarget& log, const MemberDialog& dialog,
                            MemberInput* input, const Answers& answers, const QDate& today = {});
 
-// "St&erge persoana" for the member of `row`: refused for the head, asked
-// for, then in one transaction the history line, the row deleted and the
-// rows after it moved up. Only this year changes. On Done, *cursorRow is the
-// row to show (the one before).
+// "St&erge persoana" for the member of `row`: refused for the head (coded
+// "1", or row 1 when no member is), asked for, then in one transaction the
+// history line, the row deleted and the rows after it moved up. Only this
+// year changes. On Done, *cursorRow is the row to show (the one before).
 CommandResult DeleteMember(dbase::Database& db, const LogTarget& log, qint64 idid, int year, int row,
                            const Answers& answers, int* cursorRow = nullptr);
 

@@ -4,9 +4,6 @@
 #include "dbase/query.h"
 #include "register/household_lookup.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
 namespace reg {
 
 namespace {
@@ -32,22 +29,19 @@ CommandResult failed(const QString& error)
 
 } // namespace
 
-CommandResult PrintMembersList(dbase::Database& db, const QString& programDir, qint64 idid, int year,
-                               const common::TExportXLSModel::Opener& opener, QString* reportPath)
+CommandResult PrintMembersList(dbase::Database& db, const common::ReportPlaces& places, qint64 idid,
+                               int year, const common::TExportXLSModel::Opener& opener,
+                               QString* reportPath)
 {
     QString error;
     PositionInfo position;
     if (!LoadPositionInfo(db, idid, &position, &error)) {
         return failed(error);
     }
-    // The template travels inside the program; the workbook reader wants a file.
-    QTemporaryDir work;
-    const QString templateFile = work.filePath(QStringLiteral("RapC1.xlsx"));
-    if (!work.isValid() || !QFile::copy(QStringLiteral(":/templates/RapC1.xlsx"), templateFile)) {
-        return failed(QStringLiteral("Nu pot scrie modelul RapC1.xlsx."));
-    }
-    common::TExportXLSModel model(programDir, opener);
-    if (!model.OpenTemplate(templateFile, &error)) {
+    common::TemplateFile rapC1(places, QStringLiteral("RapC1.xlsx"));
+    const QString templateFile = rapC1.path(&error);
+    common::TExportXLSModel model(places.programDir, opener);
+    if (templateFile.isEmpty() || !model.OpenTemplate(templateFile, &error)) {
         return failed(error);
     }
     dbase::Query members = db.query(kMembersSql);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/export_xls_model.h"
+#include "common/template_file.h"
 #include "register/command_result.h"
 
 namespace dbase {
@@ -10,12 +11,12 @@ class Database;
 namespace reg {
 
 // "Tipareste" on page 3: the members of the household in the year, written
-// into the template RapC1.xlsx under the household's locality, type, volume
-// and position, saved as Rap<n>.xlsx in the program folder and shown with
-// `opener` (the desktop's application when none is given). On Done,
-// *reportPath is the saved workbook.
-CommandResult PrintMembersList(dbase::Database& db, const QString& programDir, qint64 idid, int year,
-                               const common::TExportXLSModel::Opener& opener = {},
+// into the template RapC1.xlsx (TemplateFile) under the household's
+// locality, type, volume and position, saved as Rap<n>.xlsx in the program
+// folder and shown with `opener` (the desktop's application when none is
+// given). On Done, *reportPath is the saved workbook.
+CommandResult PrintMembersList(dbase::Database& db, const common::ReportPlaces& places, qint64 idid,
+                               int year, const common::TExportXLSModel::Opener& opener = {},
                                QString* reportPath = nullptr);
 
 } // namespace reg

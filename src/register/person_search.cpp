@@ -1,6 +1,7 @@
 #include "register/person_search.h"
 
 #include "common/text.h"
+#include "dbase/collation.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
 
@@ -96,51 +97,105 @@ Order orderOf(const QString& column)
     return columns.value(column.trimmed().toUpper(), Order::MemberName);
 }
 
-template <class T> int compare(const T& a, const T& b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-int compare(const QString& a, const QString& b)
-{
-    return a.compare(b);
-}
-
-int compareBy(Order order, const FoundPerson& a, const FoundPerson& b)
+// The text a row is ordered by; null for the columns of numbers.
+const QString* orderText(Order order, const FoundPerson& p)
 {
     switch (order) {
     case Order::MemberName:
-        return compare(a.memberName, b.memberName);
+        return &p.memberName;
     case Order::PositionName:
-        return compare(a.positionName, b.positionName);
+        return &p.positionName;
     case Order::Locality:
-        return compare(a.locality, b.locality);
-    case Order::Type:
-        return compare(a.type, b.type);
-    case Order::Volume:
-        return compare(a.volume, b.volume);
-    case Order::Position:
-        return compare(a.position, b.position);
+        return &p.locality;
     case Order::Rol:
-        return compare(a.rol, b.rol);
+        return &p.rol;
     case Order::Cnp:
-        return compare(a.cnp, b.cnp);
+        return &p.cnp;
     case Order::Domicile:
-        return compare(a.domicile, b.domicile);
+        return &p.domicile;
     case Order::Address:
-        return compare(a.address, b.address);
+        return &p.address;
     case Order::Street:
-        return compare(a.street, b.street);
+        return &p.street;
     case Order::Number:
-        return compare(a.number, b.number);
+        return &p.number;
     case Order::Cod:
-        return compare(a.cod, b.cod);
+        return &p.cod;
     case Order::Deceased:
-        return compare(a.deceased, b.deceased);
+        return &p.deceased;
+    case Order::Type:
+    case Order::Volume:
+    case Order::Position:
     case Order::Key:
         break;
     }
-    return 0;
+    return nullptr;
+}
+
+qint64 orderNumber(Order order, const FoundPerson& p)
+{
+    switch (order) {
+    case Order::Type:
+        return p.type;
+    case Order::Volume:
+        return p.volume;
+    case Order::Position:
+        return p.position;
+    default:
+        return 0;
+    }
+}
+
+// Sorts the rows by the column, texts in Romanian order; rows of equal
+// value keep the order of their keys, so the list does not shuffle between
+// two runs.
+void sortRows(std::vector<const FoundPerson*>* rows, Order order)
+{
+    if (orderText(order, *rows->front()) == nullptr) {
+        std::sort(rows->begin(), rows->end(), [order](const FoundPerson* a, const FoundPerson* b) {
+            const qint64 x = orderNumber(order, *a);
+            const qint64 y = orderNumber(order, *b);
+            return x != y ? x < y : a->personKey() < b->personKey();
+        });
+        return;
+    }
+    // Each distinct text gets its place in Romanian order once, and the rows
+    // sort by place: names repeat, other columns hold few texts, and the list
+    // is sorted again at each key the clerk types.
+    QHash<QString, qsizetype> place;
+    place.reserve(qsizetype(rows->size()));
+    for (const FoundPerson* p : *rows) {
+        place.insert(*orderText(order, *p), 0);
+    }
+    struct Keyed
+    {
+        QCollatorSortKey key;
+        QHash<QString, qsizetype>::iterator text;
+    };
+    const QCollator collator = dbase::RomanianCollator();
+    std::vector<Keyed> texts;
+    texts.reserve(size_t(place.size()));
+    for (auto it = place.begin(); it != place.end(); ++it) {
+        texts.push_back({collator.sortKey(it.key()), it});
+    }
+    std::sort(texts.begin(), texts.end(), [](const Keyed& a, const Keyed& b) {
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.text.key() < b.text.key();
+    });
+    for (size_t i = 0; i < texts.size(); ++i) {
+        texts[i].text.value() = qsizetype(i);
+    }
+    std::vector<std::pair<qsizetype, const FoundPerson*>> placed;
+    placed.reserve(rows->size());
+    for (const FoundPerson* p : *rows) {
+        placed.emplace_back(place.value(*orderText(order, *p)), p);
+    }
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->personKey() < b.second->personKey();
+    });
+    for (size_t i = 0; i < placed.size(); ++i) {
+        (*rows)[i] = placed[i].second;
+    }
 }
 
 } // namespace
@@ -232,7 +287,7 @@ QStringList DomicileLocalities(const QList<FoundPerson>& all)
         }
     }
     QStringList localities(seen.begin(), seen.end());
-    std::sort(localities.begin(), localities.end());
+    dbase::SortRomanian(&localities);
     localities.prepend(AnyDomicile());
     return localities;
 }
@@ -260,13 +315,9 @@ QList<FoundPerson> FilterPersons(const QList<FoundPerson>& all, const PersonFilt
         }
         kept.push_back(&p);
     }
-    // Rows of equal value keep the order of their keys, so the list does not
-    // shuffle between two runs.
-    const Order order = orderOf(filter.orderBy);
-    std::sort(kept.begin(), kept.end(), [order](const FoundPerson* a, const FoundPerson* b) {
-        const int c = compareBy(order, *a, *b);
-        return c != 0 ? c < 0 : a->personKey() < b->personKey();
-    });
+    if (!kept.empty()) {
+        sortRows(&kept, orderOf(filter.orderBy));
+    }
     QList<FoundPerson> shown;
     shown.reserve(qsizetype(kept.size()));
     for (const FoundPerson* p : kept) {

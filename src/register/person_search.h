@@ -75,11 +75,13 @@ FoundPerson FoundPersonFromColumns(const std::function<QVariant(int column)>& va
 // Every member of every position of type 1 to 4 in the year.
 bool LoadPersons(dbase::Database& db, int year, QList<FoundPerson>* all, QString* error = nullptr);
 
-// AnyDomicile(), then the localities of domicile of the list, sorted.
+// AnyDomicile(), then the localities of domicile of the list in Romanian
+// order.
 QStringList DomicileLocalities(const QList<FoundPerson>& all);
 
-// The persons the filter lets through, in its order. Prefixes and whole
-// values are compared without regard to case, after CleanText.
+// The persons the filter lets through, in its order (texts in Romanian
+// order). Prefixes and whole values are compared without regard to case,
+// after CleanText.
 QList<FoundPerson> FilterPersons(const QList<FoundPerson>& all, const PersonFilter& filter);
 
 // The list of the search window: every member of the year, unfiltered. On

@@ -15,8 +15,17 @@ const QString kTitle = QStringLiteral("Renumerotare");
 struct Volume
 {
     qint64 idvol = 0;
+    qint64 number = 0;
     qint64 positions = 0;
     qint64 firstPosition = 0;
+};
+
+// Where one position goes.
+struct Move
+{
+    qint64 idid = 0;
+    qint64 idvol = 0;
+    qint64 position = 0;
 };
 
 } // namespace
@@ -60,22 +69,54 @@ CommandResult Renumber(const CommandContext& ctx, const VolumeKey& from, const A
         positions << read.value(0).toLongLong();
     }
     QList<Volume> volumes;
-    dbase::Query readVolumes = ctx.db.query(QStringLiteral("SELECT IDVOL, NRFILE, POZSTART FROM VOLUME "
-                                                           "WHERE LOCALIT = ? AND TIPRA = ? AND VOLUM >= ? "
-                                                           "ORDER BY VOLUM"));
+    dbase::Query readVolumes =
+        ctx.db.query(QStringLiteral("SELECT IDVOL, VOLUM, NRFILE, POZSTART FROM VOLUME "
+                                    "WHERE LOCALIT = ? AND TIPRA = ? AND VOLUM >= ? "
+                                    "ORDER BY VOLUM"));
     readVolumes.bindAll({from.locality, from.type, from.volume});
     if (!read.lastError().isEmpty() || !readVolumes.exec()) {
         return failure(kTitle, read.lastError().isEmpty() ? readVolumes.lastError() : read.lastError());
     }
     while (readVolumes.next()) {
         volumes.append({readVolumes.value(0).toLongLong(), readVolumes.value(1).toLongLong(),
-                        readVolumes.value(2).toLongLong()});
+                        readVolumes.value(2).toLongLong(), readVolumes.value(3).toLongLong()});
     }
     if (!readVolumes.lastError().isEmpty()) {
         return failure(kTitle, readVolumes.lastError());
     }
 
-    ProgressScope progress(ctx.progress, int(positions.size()));
+    // The volumes fill in order, each from its first position up to its size;
+    // the last takes whatever remains. The volumes after the one that takes
+    // the last position are left empty and go.
+    QList<Move> moves;
+    QList<qint64> emptied;
+    qsizetype next = 0;
+    for (qsizetype v = 0; v < volumes.size(); ++v) {
+        const Volume& volume = volumes.at(v);
+        const bool last = v + 1 == volumes.size();
+        if (next == positions.size()) {
+            emptied << volume.idvol;
+            continue;
+        }
+        // A volume of no size would take nothing and pass its positions on,
+        // piling them into the volumes after it.
+        if (!last && volume.positions < 1) {
+            return refuse(CommandStatus::Refused,
+                          Notice::message(kTitle,
+                                          QStringLiteral("Volumul %1 are 0 pozitii fizice!\rScrieti numarul "
+                                                         "lui de pozitii (Modifica Volum), apoi "
+                                                         "renumerotati.")
+                                              .arg(volume.number),
+                                          ButtonOK, KindEroare));
+        }
+        for (qint64 number = volume.firstPosition;
+             next < positions.size() && (last || number < volume.firstPosition + volume.positions);
+             ++number) {
+            moves.append({positions.at(next++), volume.idvol, number});
+        }
+    }
+
+    ProgressScope progress(ctx.progress, int(moves.size()));
     CommandTransaction tx(ctx.db);
     if (!tx.isActive()) {
         return failure(kTitle, ctx.db.lastError());
@@ -89,26 +130,12 @@ CommandResult Renumber(const CommandContext& ctx, const VolumeKey& from, const A
     }
     dbase::Query update =
         ctx.db.query(QStringLiteral("UPDATE IDENTIFICARE SET IDVOL = ?, POZ = ? WHERE IDID = ?"));
-    qsizetype next = 0;
-    QList<qint64> emptied;
-    for (qsizetype v = 0; v < volumes.size(); ++v) {
-        const Volume& volume = volumes.at(v);
-        const bool last = v + 1 == volumes.size();
-        qint64 number = volume.firstPosition;
-        const qsizetype before = next;
-        while (next < positions.size() && (last || number < volume.firstPosition + volume.positions)) {
-            update.bindAll({volume.idvol, number, positions.at(next)});
-            if (!update.exec()) {
-                return failure(kTitle, update.lastError());
-            }
-            ++number;
-            ++next;
-            progress.step();
+    for (const Move& move : std::as_const(moves)) {
+        update.bindAll({move.idvol, move.position, move.idid});
+        if (!update.exec()) {
+            return failure(kTitle, update.lastError());
         }
-        // A volume never stays without positions.
-        if (next == before) {
-            emptied << volume.idvol;
-        }
+        progress.step();
     }
     for (qint64 idvol : emptied) {
         if (!ctx.db.exec(QStringLiteral("DELETE FROM VOLUME WHERE IDVOL = ?"), {idvol})) {

@@ -9,8 +9,9 @@ namespace reg {
 bool ReadLocalityCodes(dbase::Database& db, LocalityCodes* codes, QString* error)
 {
     *codes = {};
-    dbase::Query query = db.query(
-        QStringLiteral("SELECT LOCALIT, SIRUTA FROM VOLUME GROUP BY LOCALIT, SIRUTA ORDER BY LOCALIT"));
+    dbase::Query query =
+        db.query(QStringLiteral("SELECT LOCALIT, SIRUTA FROM VOLUME GROUP BY LOCALIT, SIRUTA "
+                                "ORDER BY LOCALIT COLLATE ROMANIAN, SIRUTA"));
     if (!query.exec()) {
         if (error) {
             *error = query.lastError();

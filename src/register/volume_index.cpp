@@ -4,11 +4,9 @@
 #include "common/files.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
+#include "common/export_xls_model.h"
+#include "common/template_file.h"
 #include "register/position_list.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace reg {
 
@@ -30,42 +28,9 @@ QString indexSql(IndexOrder order)
     }
     return QStringLiteral(
                "SELECT POZ, SUBSTR(NUMEAF, 1, %1) AS NUMEAF, ROL, SUBSTR(ADRESAAF, 1, %2) AS ADRESAAF "
-               "FROM (%3) ORDER BY 2, 1")
+               "FROM (%3) ORDER BY 2 COLLATE ROMANIAN, 1")
         .arg(QString::number(CutName), QString::number(CutAddress), rows);
 }
-
-// A temporary copy of the program's template, deleted with this object.
-class TemplateCopy
-{
-public:
-    ~TemplateCopy()
-    {
-        if (!m_path.isEmpty()) {
-            QFile::remove(m_path);
-        }
-    }
-
-    // The clerk's template in the data folder, else a copy of the program's.
-    QString path(const IndexPlaces& places, QString* error)
-    {
-        const QString own = QDir(places.dataDir).filePath(kTemplate);
-        if (QFileInfo::exists(own)) {
-            return own;
-        }
-        m_path = common::NewTempFileName(places.tempFolder, QStringLiteral("Opis"), QStringLiteral(".xlsx"));
-        if (m_path.isEmpty() || !QFile::copy(QStringLiteral(":/templates/") + kTemplate, m_path)) {
-            *error = QStringLiteral("Sablonul %1 nu se poate copia in %2").arg(kTemplate, places.tempFolder);
-            m_path.clear();
-            return {};
-        }
-        // Resources are read-only; the copy must be removable.
-        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
-        return m_path;
-    }
-
-private:
-    QString m_path;
-};
 
 } // namespace
 
@@ -86,8 +51,8 @@ CommandResult WriteVolumeIndex(dbase::Database& db, const IndexPlaces& places, c
     }
 
     QString error;
-    TemplateCopy copy;
-    const QString templatePath = copy.path(places, &error);
+    common::TemplateFile model(places, kTemplate);
+    const QString templatePath = model.path(&error);
     common::TExportXLSModel report(places.programDir, [&open](const QString& path) {
         if (open) {
             open(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/template_file.h"
 #include "register/command.h"
 
 #include <QString>
@@ -15,16 +16,11 @@ enum class IndexOrder
 };
 
 // Where the volume index finds its template and writes its workbook.
-struct IndexPlaces
-{
-    QString programDir; // Rap<n>.xlsx is saved here
-    QString dataDir;    // ModelOpis.xlsx, when the clerk keeps an edited one here
-    QString tempFolder; // for a copy of the program's own template
-};
+using IndexPlaces = common::ReportPlaces;
 
 // "&Opis": the volume index of the volume the filter combos name, from the
-// template ModelOpis.xlsx (the data folder's, else the program's own), one
-// row per position with POZ, NUMEAF, ROL and ADRESAAF. Ordered by name, the
+// template ModelOpis.xlsx (TemplateFile), one row per position with POZ,
+// NUMEAF, ROL and ADRESAAF. Ordered by name, the
 // names are cut to 40 characters and the addresses to 60, and the rows
 // sorted on the cut names. The saved workbook goes to `open`. Done: `file`
 // is the workbook.

@@ -65,8 +65,24 @@ bool ExtractResource(const QString& resourcePath, const QString& targetFile)
     return out.commit();
 }
 
+QMap<int, QByteArray> ProgramIconImages()
+{
+    QMap<int, QByteArray> images;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QFile file(QStringLiteral(":/icon/zavok2010-%1.png").arg(size));
+        if (file.open(QIODevice::ReadOnly)) {
+            images.insert(size, file.readAll());
+        }
+    }
+    return images;
+}
+
 void ExtractModels(ProcessState& state)
 {
+    const QString icon = QDir(state.folders.programDir).filePath(QString::fromLatin1(kIconFile));
+    if (!QFileInfo::exists(icon)) {
+        ExtractResource(QStringLiteral(":/icon/") + QString::fromLatin1(kIconFile), icon);
+    }
     for (const Model& model : kModels) {
         const QString name = QString::fromLatin1(model.fileName);
         const QString target = targetOf(state, model.kind, name);

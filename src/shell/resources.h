@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QMap>
 #include <QString>
 
 namespace store {
@@ -16,9 +18,15 @@ using store::ProcessState;
 bool ExtractResource(const QString& resourcePath, const QString& targetFile);
 
 // Writes out the templates the program carries that belong in the data and
-// program folders: the missing ones, and those always rewritten. Called at
-// start and before a template is opened, so a deleted one comes back.
+// program folders, and the icon file into the program folder: the missing
+// ones, and those always rewritten. Called at start and before a template is
+// opened, so a deleted one comes back.
 void ExtractModels(ProcessState& state);
+
+// The program's icon as PNG images by their size in pixels (16 ... 256).
+QMap<int, QByteArray> ProgramIconImages();
+// The icon file written into the program folder, for the desktop.
+inline constexpr auto kIconFile = "ico1.ico";
 
 // Files the program carries: documents (":/documents/<name>": the manual,
 // the legislation) go to the program folder, models (":/models/<name>") to

@@ -101,6 +101,40 @@ QString StartupFailure::message() const
     return text + QStringLiteral("\rProgramul se inchide.");
 }
 
+QString AlreadyOpenMessage(const QString& programDir, const QString& user, const QString& machine)
+{
+    QString who;
+    if (!user.isEmpty()) {
+        who = QStringLiteral(" de ") + user;
+        if (!machine.isEmpty()) {
+            who += QStringLiteral(" pe calculatorul ") + machine;
+        }
+    }
+    return QStringLiteral("Programul este deja deschis") + who + QStringLiteral("\rin ") +
+           QDir::toNativeSeparators(programDir) +
+           QStringLiteral(" !\rPorniti-l din nou dupa ce a fost inchis acolo.");
+}
+
+QStringList DamagedTables(const dbase::Database& db)
+{
+    QStringList damaged;
+    for (const QString& table : store::tableNames()) {
+        const QString problem = store::TableProblem(db, table);
+        if (!problem.isEmpty()) {
+            damaged << problem;
+        }
+    }
+    return damaged;
+}
+
+QString DamagedTablesMessage(const QStringList& damaged)
+{
+    return QStringLiteral("Tabele deteriorate:\r") + damaged.join(u'\r') +
+           QStringLiteral(
+               "\rPana la incarcarea unei salvari bune (Utilitare - Salvare / Incarcare baza de date)"
+               "\rse pot folosi doar salvarea datelor, incarcarea unei salvari si administrarea.");
+}
+
 Startup::Startup(ProcessState& state, const QString& executablePath)
     : m_state(state), m_executablePath(executablePath)
 {
@@ -183,7 +217,7 @@ store::ModeDecision Startup::decideWorkMode(const QStringList& arguments)
     if (!arguments.isEmpty() && QFileInfo(arguments.first()).isFile()) {
         archive = arguments.first();
     } else {
-        platform::RegisterArchiveType(QStringLiteral("zvk"), m_executablePath);
+        platform::RegisterArchiveType(QStringLiteral("zvk"), m_executablePath, ProgramIconImages());
     }
     const store::Folders& f = m_state.folders;
     store::ModeDecision decision = store::DecideWorkMode(f.programDir, f.windowsDir, f.machineTemp, archive);
@@ -219,13 +253,15 @@ bool Startup::prepareData(dbase::Database& db, StartupProgress& progress, Startu
         return fail(create, f.dataDir, db.lastError());
     }
     trace(QStringLiteral("Creaza Volume."));
-    QStringList damaged;
     QString error;
-    if (!store::CreateDatabase(db, &damaged, &error)) {
+    if (!store::CreateDatabase(db, nullptr, &error)) {
         return fail(create, {}, error);
     }
-    if (!damaged.isEmpty()) {
-        return fail(create, damaged.join(QStringLiteral("; ")), QStringLiteral("Tabela nu poate fi citita."));
+    // Nothing is changed over a damaged table: the clerk restores a save
+    // first.
+    m_state.damagedTables = DamagedTables(db);
+    if (m_state.repairOnly()) {
+        return true;
     }
     trace(QStringLiteral("Extrage modele."));
     ExtractModels(m_state);
@@ -234,9 +270,11 @@ bool Startup::prepareData(dbase::Database& db, StartupProgress& progress, Startu
     trace(upgrade);
     // The upgrade replaces table files: let go of them first.
     db.close();
+    m_upgradeNotes.clear();
     if (!store::UpgradeDatabase(f, &progress, &error)) {
         return fail(upgrade, f.dataDir, error);
     }
+    m_upgradeNotes = error;
     trace(QStringLiteral("Fac Pack."));
     if (!db.open(f.dataDir)) {
         return fail(upgrade, f.dataDir, db.lastError());
@@ -268,9 +306,6 @@ bool Startup::weeklyPack(dbase::Database& db, StartupProgress& progress, Startup
     const qint64 week = WeeksSinceDayZero(platform::now().date());
     const QString key = QStringLiteral("LASTPACK");
     const bool due = store::ReadSettingNumber(where, kConst, key) / 10000 != week;
-    if (due) {
-        store::WriteSettingNumber(where, kConst, key, week * 10000);
-    }
     for (const QString& table : store::tableNames()) {
         QString error;
         if (due && !store::PackTable(db, table, &error)) {
@@ -279,10 +314,15 @@ bool Startup::weeklyPack(dbase::Database& db, StartupProgress& progress, Startup
         }
         progress.step();
     }
+    // Only a pack that went through counts for the week: a failed one is
+    // tried again at the next start.
+    if (due) {
+        store::WriteSettingNumber(where, kConst, key, week * 10000);
+    }
     return true;
 }
 
-QString Startup::statusText() const
+QString Startup::modeText() const
 {
     const store::Folders& f = m_state.folders;
     switch (f.mode) {
@@ -295,6 +335,12 @@ QString Startup::statusText() const
         break;
     }
     return QStringLiteral("Lucru local.");
+}
+
+QString Startup::statusText() const
+{
+    const QString mode = modeText();
+    return m_state.repairOnly() ? mode + QStringLiteral(" Tabele deteriorate!") : mode;
 }
 
 } // namespace shell

@@ -62,6 +62,16 @@ struct StartupFailure
     QString message() const;
 };
 
+// What a start is told when another user, or the same user on another
+// machine, has the program folder open; user and machine empty when unknown.
+QString AlreadyOpenMessage(const QString& programDir, const QString& user, const QString& machine);
+
+// The register tables of the database's folder that are damaged or cannot be
+// opened, each as its file and what is wrong with it.
+QStringList DamagedTables(const dbase::Database& db);
+// What start-up tells the clerk of them.
+QString DamagedTablesMessage(const QStringList& damaged);
+
 // The steps of start-up, each on its own, so the application can show what
 // a step asks for before the next one runs.
 class Startup
@@ -89,16 +99,26 @@ public:
     // database and, when the data is not shared, prunes the history, packs the
     // tables once a week and recounts the identifiers. The database is open
     // on the data folder afterwards.
+    //
+    // A damaged register table stops the preparation before anything is
+    // changed, at every start until it is mended: true, with the tables in
+    // the state's damagedTables. The week of the pack is kept only once every
+    // table was packed.
     bool prepareData(dbase::Database& db, StartupProgress& progress, StartupFailure* failure);
+    // What the upgrade left undone without failing (a width change that would
+    // cut a text); empty when nothing.
+    const QString& upgradeNotes() const { return m_upgradeNotes; }
     // The second panel of the main window's status bar.
     QString statusText() const;
 
 private:
+    QString modeText() const;
     void trace(const QString& line) const;
     bool weeklyPack(dbase::Database& db, StartupProgress& progress, StartupFailure* failure);
 
     ProcessState& m_state;
     QString m_executablePath;
+    QString m_upgradeNotes;
 };
 
 } // namespace shell

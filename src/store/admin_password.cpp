@@ -43,10 +43,19 @@ private:
     quint32 m_seed;
 };
 
-// INIT.WIN; false when the file exists but cannot be read.
-bool readStored(const SettingsLocation& where, QString* stored)
+// INIT.WIN; false when the file exists but cannot be read or is damaged (a
+// damaged file would read as one without a password).
+bool readStored(const SettingsLocation& where, QString* stored, QString* problem = nullptr)
 {
-    return IniFile(where.settingsFile()).read(kSection, kKey, stored);
+    const IniFile file(where.settingsFile());
+    QString damage = file.damage();
+    if (damage.isEmpty() && !file.read(kSection, kKey, stored)) {
+        damage = QStringLiteral("Nu pot citi ") + where.settingsFile();
+    }
+    if (problem) {
+        *problem = damage;
+    }
+    return damage.isEmpty();
 }
 
 } // namespace
@@ -106,10 +115,18 @@ bool IsAdminPasswordHash(const QString& stored)
     return stored.startsWith(QLatin1String("$argon2"));
 }
 
-bool AdminPasswordSet(const SettingsLocation& where)
+PasswordState AdminPasswordState(const SettingsLocation& where, QString* problem)
 {
     QString stored;
-    return !readStored(where, &stored) || !stored.isEmpty();
+    if (!readStored(where, &stored, problem)) {
+        return PasswordState::Unreadable;
+    }
+    return stored.isEmpty() ? PasswordState::None : PasswordState::Set;
+}
+
+bool AdminPasswordSet(const SettingsLocation& where)
+{
+    return AdminPasswordState(where) != PasswordState::None;
 }
 
 bool CheckAdminPassword(const SettingsLocation& where, const QString& typed)

@@ -22,13 +22,25 @@ QString CodeazaStr(const QString& password);
 QString HashAdminPassword(const QString& password);
 bool IsAdminPasswordHash(const QString& stored);
 
-// Whether a password is set. A settings file that exists but cannot be read
-// counts as set, so that a read failure never opens the program.
+enum class PasswordState
+{
+    None,      // no password: the login gives full access
+    Set,       // a password guards full access
+    Unreadable // the settings file cannot be read or is damaged
+};
+
+// What the settings say of the password; problem names the file and what is
+// wrong with it when it is unreadable.
+PasswordState AdminPasswordState(const SettingsLocation& where, QString* problem = nullptr);
+
+// Whether a password is set. A settings file that exists but cannot be read,
+// or is damaged, counts as set, so that a read failure never opens the
+// program.
 bool AdminPasswordSet(const SettingsLocation& where);
 
 // Whether the typed text is the administrator password: true when no
-// password is set. A legacy scrambled value that matches is replaced by the
-// hash (the login still succeeds when that write fails).
+// password is set, false whenever the settings cannot be read. A legacy scrambled value that matches is
+// replaced by the hash (the login still succeeds when that write fails).
 bool CheckAdminPassword(const SettingsLocation& where, const QString& typed);
 
 // Stores the hash of the password in INIT.WIN; an empty password removes it.

@@ -2,42 +2,21 @@
 
 #include "dbase/database.h"
 #include "dbase/query.h"
-#include "platform/file_ops.h"
-
-#include <QDir>
-#include <QFile>
+#include "store/settings_lock.h"
 
 namespace store {
 
 namespace {
 
 const QString IndexSection = QStringLiteral("INDEX");
-constexpr int CounterLockWaitMs = 15000;
 
-// Serialises the counters between processes: a file of its own, because the
-// settings file is replaced whole at every write.
-class CounterLock
+bool fail(QString* error, const QString& message)
 {
-public:
-    explicit CounterLock(const SettingsLocation& where)
-        : m_file(QDir(where.dataDir).filePath(QStringLiteral("Zavok2010.lck")))
-    {
-        m_locked =
-            m_file.open(QIODevice::ReadWrite) &&
-            platform::lockRange(m_file.handle(), 0, 1, platform::LockKind::Exclusive, CounterLockWaitMs);
+    if (error) {
+        *error = message;
     }
-    ~CounterLock()
-    {
-        if (m_locked) {
-            platform::unlockRange(m_file.handle(), 0, 1);
-        }
-    }
-    bool isLocked() const { return m_locked; }
-
-private:
-    QFile m_file;
-    bool m_locked = false;
-};
+    return false;
+}
 
 qint64 readCounter(const SettingsLocation& where, const QString& key)
 {
@@ -49,12 +28,10 @@ qint64 readCounter(const SettingsLocation& where, const QString& key)
 
 qint64 NextId(const SettingsLocation& where, const QString& key, QString* error)
 {
-    CounterLock lock(where);
+    // Read and raised under one lock, so no two machines get the same number.
+    const SettingsLock lock(where.settingsFile());
     if (!lock.isLocked()) {
-        if (error) {
-            *error =
-                QStringLiteral("Contorul %1 este folosit de alt calculator; incercati din nou.").arg(key);
-        }
+        fail(error, lock.error());
         return 0;
     }
     const qint64 id = readCounter(where, key);
@@ -82,7 +59,7 @@ QString PeekIdText(const SettingsLocation& where, const QString& key)
 
 bool SetNextId(const SettingsLocation& where, const QString& key, qint64 value, QString* error)
 {
-    CounterLock lock(where);
+    // The write holds the settings lock and fails when it cannot have it.
     return WriteSettingNumber(where, IndexSection, key, value * 10000, error);
 }
 
@@ -91,16 +68,20 @@ bool WriteIndexText(const SettingsLocation& where, const QString& key, const QSt
     bool ok = false;
     const qint64 value = text.trimmed().toLongLong(&ok);
     if (!ok) {
-        if (error) {
-            *error = QStringLiteral("\"%1\" nu este un numar").arg(text);
-        }
-        return false;
+        return fail(error, QStringLiteral("\"%1\" nu este un numar").arg(text));
     }
     return SetNextId(where, key, value, error);
 }
 
 bool ResetIdCounters(dbase::Database& db, const SettingsLocation& where, QString* error)
 {
+    // The tables are read under the lock too: a key stored by a machine that
+    // took its number before the recount counts, and no machine takes one
+    // between the reading and the writing.
+    const SettingsLock lock(where.settingsFile());
+    if (!lock.isLocked()) {
+        return fail(error, lock.error());
+    }
     static const struct
     {
         const char* key;
@@ -111,13 +92,13 @@ bool ResetIdCounters(dbase::Database& db, const SettingsLocation& where, QString
         dbase::Query query =
             db.query(QStringLiteral("SELECT MAX(%1) AS MAX1 FROM %2").arg(key, QLatin1String(c.table)));
         if (!query.exec()) {
-            if (error) {
-                *error = query.lastError();
-            }
-            return false;
+            return fail(error, query.lastError());
         }
-        // An empty table reads as 0.
+        // An empty table reads as 0; a table that cannot be read sets nothing.
         const QVariant max = query.next() ? query.value(0) : QVariant();
+        if (!query.lastError().isEmpty()) {
+            return fail(error, query.lastError());
+        }
         if (!SetNextId(where, key, max.toLongLong() + 1, error)) {
             return false;
         }

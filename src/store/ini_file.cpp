@@ -1,11 +1,13 @@
 #include "store/ini_file.h"
 
 #include "dbase/codepage.h"
+#include "store/settings_lock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace store {
 
@@ -117,6 +119,29 @@ bool IniFile::read(const QString& section, const QString& key, QString* value, b
     return true;
 }
 
+QString IniFile::damage() const
+{
+    QFile file(m_path);
+    if (!file.exists()) {
+        return {};
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("Nu pot citi ") + QDir::toNativeSeparators(m_path);
+    }
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return QStringLiteral("Nu pot citi ") + QDir::toNativeSeparators(m_path);
+    }
+    // Text has no control characters but tabs and line ends.
+    const auto binary = std::find_if(content.begin(), content.end(), [](char c) {
+        return uchar(c) < 0x20 && c != '\t' && c != '\r' && c != '\n';
+    });
+    if (binary != content.end()) {
+        return QDir::toNativeSeparators(m_path) + QStringLiteral(" este deteriorat");
+    }
+    return {};
+}
+
 QString IniFile::value(const QString& section, const QString& key, const QString& defaultValue) const
 {
     QString result;
@@ -137,6 +162,13 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
         keyText.isEmpty() || keyText.contains(u'=') || keyText.startsWith(u'[') || isComment(keyText) ||
         hasLineBreak(keyText) || hasLineBreak(value)) {
         setError(error, QStringLiteral("Cheie incorecta: [") + section + QStringLiteral("] ") + key);
+        return false;
+    }
+    // Read, change and rename under the lock: a write that read the file
+    // before another machine's and renamed after it would undo that one.
+    const SettingsLock lock(m_path);
+    if (!lock.isLocked()) {
+        setError(error, lock.error());
         return false;
     }
     QList<QByteArray> lines;
@@ -176,6 +208,11 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
 
 bool IniFile::eraseSection(const QString& section, QString* error)
 {
+    const SettingsLock lock(m_path);
+    if (!lock.isLocked()) {
+        setError(error, lock.error());
+        return false;
+    }
     QList<QByteArray> lines;
     if (!load(&lines, error)) {
         return false;

@@ -23,12 +23,18 @@ public:
     // keys). False only when the file exists but cannot be read.
     bool read(const QString& section, const QString& key, QString* value, bool* found = nullptr,
               QString* error = nullptr) const;
+    // Why the file cannot be taken for a settings file: it exists but cannot
+    // be read, or it holds bytes no text file holds (a file a crash left full
+    // of zeros). Empty when it is sound or missing.
+    QString damage() const;
     // The key's value, or the default when it is missing or unreadable.
     QString value(const QString& section, const QString& key, const QString& defaultValue = {}) const;
 
     // Sets a key, adding the section and the key when missing and creating
     // the file (and its folder) on first write. The file is replaced through a
-    // temporary file in the same folder, so a crash never leaves it cut.
+    // temporary file in the same folder, so a crash never leaves it cut, and
+    // under the file's SettingsLock, so no other writer's change is undone;
+    // when the lock cannot be had in time nothing is written.
     bool write(const QString& section, const QString& key, const QString& value, QString* error = nullptr);
     // Removes every section of that name with all its lines.
     bool eraseSection(const QString& section, QString* error = nullptr);

@@ -24,9 +24,15 @@ struct ProcessState
     // Documents this run wrote out of the resources; removed at exit.
     QStringList writtenOut;
 
+    // Register tables found damaged at start, each with its file and what is
+    // wrong. While there are any, only a save, a restore and the
+    // administration may run: nothing writes into the tables.
+    QStringList damagedTables;
+
     store::SettingsLocation settings() const { return folders.settings(); }
     bool fullAccess() const { return unlocked && !readOnlyMode; }
     bool saveOpen() const { return !folders.openedArchive.isEmpty(); }
+    bool repairOnly() const { return !damagedTables.isEmpty(); }
 };
 
 } // namespace store

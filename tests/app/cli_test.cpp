@@ -223,7 +223,7 @@ private Q_SLOTS:
         QCOMPARE(tool.exitCode, 0);
         QCOMPARE(tool.err, QString());
         const QStringList commands{"sql",    "check",   "pack", "init",  "upgrade",
-                                   "backup", "restore", "list", "sheet", "ids"};
+                                   "backup", "restore", "list", "sheet", "ids", "chapter"};
         for (const QString& command : commands) {
             QVERIFY2(tool.out.contains("\n  " + command + " "), qPrintable(command));
             const Run one = run({command, "--help"});

@@ -8,40 +8,6 @@ class ForeignTableTest : public QObject
 {
     Q_OBJECT
 
-    static QByteArray memoDbase3(const QByteArray& text)
-    {
-        // Block 0 is the header; the memo starts at block 1 and ends at 0x1A 0x1A.
-        QByteArray out(512, '\0');
-        qToLittleEndian<quint32>(3, out.data());
-        QByteArray memo = text + "\x1A\x1A";
-        memo.append(QByteArray(512 - memo.size() % 512, '\0'));
-        return out + memo;
-    }
-
-    static QByteArray memoDbase4(const QByteArray& text)
-    {
-        QByteArray out(512, '\0');
-        qToLittleEndian<quint16>(512, out.data() + 20);
-        QByteArray block("\xFF\xFF\x08\x00", 4);
-        block.append(QByteArray(4, '\0'));
-        qToLittleEndian<quint32>(quint32(text.size() + 8), block.data() + 4);
-        block.append(text);
-        block.append(QByteArray(512 - block.size() % 512, '\0'));
-        return out + block;
-    }
-
-    static QByteArray memoFoxPro(const QByteArray& text)
-    {
-        QByteArray out(512, '\0');
-        qToBigEndian<quint32>(2, out.data());
-        qToBigEndian<quint16>(64, out.data() + 6);
-        // Block size 64: block 8 starts at byte 512.
-        QByteArray block(8, '\0');
-        qToBigEndian<quint32>(1, block.data());
-        qToBigEndian<quint32>(quint32(text.size()), block.data() + 4);
-        return out + block + text;
-    }
-
 private Q_SLOTS:
     void memoKinds_data()
     {
@@ -50,9 +16,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("memo");
         QTest::addColumn<QByteArray>("pointer");
         const QByteArray text = "Mentiune lunga\r\ncu doua randuri \xBA\xFE"; // ş ţ
-        QTest::newRow("dBase III") << 0x83 << "OBS.DBT" << memoDbase3(text) << QByteArray("         1");
-        QTest::newRow("dBase IV") << 0x8B << "obs.dbt" << memoDbase4(text) << QByteArray("         1");
-        QTest::newRow("FoxPro") << 0xF5 << "Obs.fpt" << memoFoxPro(text) << QByteArray("         8");
+        QTest::newRow("dBase III") << 0x83 << "OBS.DBT" << raw::memoDbase3(text) << QByteArray("         1");
+        QTest::newRow("dBase IV") << 0x8B << "obs.dbt" << raw::memoDbase4(text) << QByteArray("         1");
+        QTest::newRow("FoxPro") << 0xF5 << "Obs.fpt" << raw::memoFoxPro(text) << QByteArray("         8");
     }
 
     void memoKinds()

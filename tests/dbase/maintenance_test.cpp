@@ -1,3 +1,4 @@
+#include "dbase/dbf_table.h"
 #include "dbase/maintenance.h"
 #include "fixture.h"
 #include "test_registry.h"
@@ -23,6 +24,39 @@ private Q_SLOTS:
         QVERIFY(f.db.exec("INSERT INTO CAP1 (IDID) VALUES (5)"));
         QCOMPARE(fixture::rows(f.db, "SELECT COUNT(*) FROM CAP1 WHERE IDID=5"), QStringList{"1"});
         QVERIFY(QDir(f.dir.path()).entryList({"*.tmp"}).isEmpty());
+    }
+
+    // A pack cut short leaves its new file beside the table: the next opening
+    // or pack removes it, unless a pack still running holds it.
+    void leftoverPackFilesAreRemoved_data()
+    {
+        QTest::addColumn<bool>("byPack");
+        QTest::newRow("opening the folder") << false;
+        QTest::newRow("the next pack") << true;
+    }
+
+    void leftoverPackFilesAreRemoved()
+    {
+        QFETCH(bool, byPack);
+        fixture::Folder f;
+        f.addPeople({{1, 2010, 1, "A"}});
+        const QByteArray copy = fixture::readFile(f.path("Cap1.dbf"));
+        QVERIFY(fixture::writeFile(f.path("Cap1.dbf.0badf00d.tmp"), copy.left(100)));
+        QVERIFY(fixture::writeFile(f.path("Cap1.dbf.0000beef.tmp"), copy.left(100)));
+        QVERIFY(fixture::writeFile(f.path("notes.tmp"), "a clerk's file"));
+        QFile running(f.path("Cap1.dbf.0000beef.tmp"));
+        QVERIFY(running.open(QIODevice::ReadWrite));
+        QVERIFY(platform::lockRange(running.handle(), 0, 1, platform::LockKind::Exclusive, 0));
+        if (byPack) {
+            QString error;
+            QVERIFY2(dbase::packFolder(f.dir.path(), nullptr, &error), qPrintable(error));
+        } else {
+            dbase::Database again;
+            QVERIFY(again.open(f.dir.path()));
+        }
+        QCOMPARE(QDir(f.dir.path()).entryList({"*.tmp"}, QDir::Files, QDir::Name),
+                 QStringList({"Cap1.dbf.0000beef.tmp", "notes.tmp"}));
+        QCOMPARE(fixture::rows(f.db, "SELECT NUME FROM CAP1"), QStringList{"A"});
     }
 
     void restructureKeepsRows()

@@ -54,4 +54,39 @@ inline QByteArray table(quint8 version, const QList<Column>& columns, const QLis
     return out;
 }
 
+// Memo files holding one text at the first block after their header: block
+// 1 of a dBase file, block 8 of a FoxPro file of 64-byte blocks.
+inline QByteArray memoDbase3(const QByteArray& text)
+{
+    // The text ends at 0x1A 0x1A.
+    QByteArray out(512, '\0');
+    qToLittleEndian<quint32>(3, out.data());
+    QByteArray memo = text + "\x1A\x1A";
+    memo.append(QByteArray(512 - memo.size() % 512, '\0'));
+    return out + memo;
+}
+
+inline QByteArray memoDbase4(const QByteArray& text)
+{
+    QByteArray out(512, '\0');
+    qToLittleEndian<quint16>(512, out.data() + 20);
+    QByteArray block("\xFF\xFF\x08\x00", 4);
+    block.append(QByteArray(4, '\0'));
+    qToLittleEndian<quint32>(quint32(text.size() + 8), block.data() + 4);
+    block.append(text);
+    block.append(QByteArray(512 - block.size() % 512, '\0'));
+    return out + block;
+}
+
+inline QByteArray memoFoxPro(const QByteArray& text)
+{
+    QByteArray out(512, '\0');
+    qToBigEndian<quint32>(2, out.data());
+    qToBigEndian<quint16>(64, out.data() + 6);
+    QByteArray block(8, '\0');
+    qToBigEndian<quint32>(1, block.data());
+    qToBigEndian<quint32>(quint32(text.size()), block.data() + 4);
+    return out + block + text;
+}
+
 } // namespace raw

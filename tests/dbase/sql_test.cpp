@@ -200,6 +200,9 @@ private Q_SLOTS:
             QCOMPARE(lookup.value(0).toString(), QString("Unu"));
             lookup.bind(0, 100 + round);
             QVERIFY(lookup.exec() && lookup.next());
+            // Read to its end: a statement still running keeps commits out.
+            while (lookup.next()) {
+            }
         }
         QVERIFY(f.db.packTable("CAP1"));
         QCOMPARE(fixture::rows(other, "SELECT COUNT(*) FROM CAP1 WHERE ANUL=2010"), QStringList({"4"}));

@@ -1,10 +1,12 @@
 #include "dbase/connection.h"
+#include "dbase/journal.h"
 #include "fixture.h"
 #include "test_registry.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QProcess>
+#include <QThread>
 #include <csignal>
 #include <unistd.h>
 
@@ -36,13 +38,14 @@ QStringList state(dbase::Database& db)
 }
 
 // The command of the crash tests: delete one household everywhere, change
-// another and add a third, in one transaction.
-bool runCommand(dbase::Database& db)
+// another and add a third, in one transaction. Cap11 may be the one of a
+// second folder.
+bool runCommand(dbase::Database& db, const QString& cap11 = QStringLiteral("Cap11"))
 {
     if (!db.transaction()) {
         return false;
     }
-    for (const char* name : {"Cap3", "Cap7", "Cap11"}) {
+    for (const QString& name : {QStringLiteral("Cap3"), QStringLiteral("Cap7"), cap11}) {
         if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE IDID = 7").arg(name)) ||
             !db.exec(QStringLiteral("UPDATE %1 SET S1 = S1 + 1 WHERE IDID = 8").arg(name)) ||
             !db.exec(QStringLiteral("INSERT INTO %1 VALUES (99, 2010, 5)").arg(name))) {
@@ -52,22 +55,40 @@ bool runCommand(dbase::Database& db)
     return db.commit();
 }
 
-// Child: runs the command and is killed after `after` tables reached disk.
-int crashingWriter(const QStringList& args)
+const QStringList AfterCommand{"Cap3|50|12686", "Cap7|50|12686", "Cap11|50|12686"};
+
+// Child: runs the command (its Cap11 in a second folder unless that is "-")
+// and, at the given step of the commit, dies or pauses until the file
+// named by the last argument exists.
+int stoppedWriter(const QStringList& args)
 {
     dbase::Database db;
     if (!db.open(args.at(0))) {
         return 2;
     }
-    const int after = args.at(1).toInt();
-    db.connection()->setApplyHook([after](int written) {
-        if (written == after) {
+    const bool twoFolders = args.at(1) != "-";
+    if (twoFolders && !db.attach("sav", args.at(1))) {
+        return 2;
+    }
+    const auto step = dbase::CommitStep(args.at(2).toInt());
+    const int index = args.at(3).toInt();
+    const QString go = args.value(4);
+    db.connection()->setCommitHook([&](dbase::CommitStep now, int at) {
+        if (now != step || at != index) {
+            return true;
+        }
+        if (go.isEmpty()) {
             ::kill(::getpid(), SIGKILL);
         }
+        fixture::writeFile(go + ".paused", "");
+        for (int waited = 0; !QFileInfo::exists(go) && waited < 60000; waited += 5) {
+            QThread::msleep(5);
+        }
+        return true;
     });
-    return runCommand(db) ? 0 : 1;
+    return runCommand(db, twoFolders ? "sav.Cap11" : "Cap11") ? 0 : 1;
 }
-ZAVOK_TEST_CHILD(crashingWriter, crashingWriter)
+ZAVOK_TEST_CHILD(stoppedWriter, stoppedWriter)
 
 // Child: appends rows one statement at a time, each its own transaction.
 int appender(const QStringList& args)
@@ -100,6 +121,94 @@ bool hasJournal(const QString& folder)
     return !QDir(folder).entryList({"zavok-*.journal"}, QDir::Files).isEmpty();
 }
 
+QStringList workFiles(const QString& folder)
+{
+    return QDir(folder).entryList({"zavok-*.journal*", "*.tmp"}, QDir::Files);
+}
+
+// Where a commit is stopped, and whether the command has then committed.
+void commitSteps()
+{
+    using dbase::CommitStep;
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("committed");
+    QTest::newRow("journal written, not in place") << int(CommitStep::JournalWritten) << 1 << false;
+    QTest::newRow("journal in place") << int(CommitStep::JournalPublished) << 1 << false;
+    QTest::newRow("readers shut out") << int(CommitStep::FoldersLocked) << 0 << false;
+    QTest::newRow("first table written") << int(CommitStep::TableWritten) << 1 << false;
+    QTest::newRow("second table written") << int(CommitStep::TableWritten) << 2 << false;
+    QTest::newRow("every table written") << int(CommitStep::TableWritten) << 3 << false;
+    QTest::newRow("tables flushed") << int(CommitStep::TablesFlushed) << 0 << false;
+    QTest::newRow("journal removed") << int(CommitStep::JournalRemoved) << 0 << true;
+}
+
+// A household folder, and a second one when the command's Cap11 lives there.
+struct Household
+{
+    fixture::Folder main;
+    std::unique_ptr<fixture::Folder> second;
+
+    explicit Household(bool twoFolders)
+    {
+        makeHousehold(main.db);
+        if (twoFolders) {
+            second = std::make_unique<fixture::Folder>();
+            makeHousehold(second->db);
+        }
+    }
+    QString secondPath() const { return second ? second->dir.path() : QStringLiteral("-"); }
+    QString cap11Path() const { return (second ? *second : main).path("Cap11.dbf"); }
+
+    // The bytes of the three tables the command writes.
+    QList<QByteArray> files() const
+    {
+        return {fixture::readFile(main.path("Cap3.dbf")), fixture::readFile(main.path("Cap7.dbf")),
+                fixture::readFile(cap11Path())};
+    }
+    // Their rows, seen by a connection opened now.
+    QStringList state() const
+    {
+        dbase::Database db;
+        if (!db.open(main.dir.path()) || (second && !db.attach("sav", second->dir.path()))) {
+            return {db.lastError()};
+        }
+        QStringList out;
+        for (const QString& name :
+             {QStringLiteral("Cap3"), QStringLiteral("Cap7"), QStringLiteral("Cap11")}) {
+            const QString table = second && name == "Cap11" ? "sav.Cap11" : name;
+            out << fixture::rows(db,
+                                 QStringLiteral("SELECT '%1', COUNT(*), SUM(S1) FROM %2").arg(name, table));
+        }
+        return out;
+    }
+    QStringList workFiles() const
+    {
+        return ::workFiles(main.dir.path()) + (second ? ::workFiles(second->dir.path()) : QStringList());
+    }
+};
+
+// The bytes of every table of the household.
+QList<QByteArray> files(const fixture::Folder& f)
+{
+    QList<QByteArray> out;
+    for (const char* name : {"Cap3.dbf", "Cap7.dbf", "Cap11.dbf"}) {
+        out << fixture::readFile(f.path(name));
+    }
+    return out;
+}
+
+// Runs the command in a child killed once `after` tables reached disk.
+void crashAfter(const fixture::Folder& f, int after)
+{
+    std::unique_ptr<QProcess> child(
+        startChild({"stoppedWriter", f.dir.path(), "-", QString::number(int(dbase::CommitStep::TableWritten)),
+                    QString::number(after)}));
+    QVERIFY(child->waitForFinished(30000));
+    QCOMPARE(child->exitStatus(), QProcess::CrashExit);
+    QVERIFY(hasJournal(f.dir.path()));
+}
+
 } // namespace
 
 class TransactionTest : public QObject
@@ -113,8 +222,7 @@ private Q_SLOTS:
         QVERIFY(runCommand(f.db));
         dbase::Database again;
         QVERIFY(again.open(f.dir.path()));
-        const QStringList expected{"Cap3|50|12686", "Cap7|50|12686", "Cap11|50|12686"};
-        QCOMPARE(state(again), expected);
+        QCOMPARE(state(again), AfterCommand);
         QVERIFY(!hasJournal(f.dir.path()));
     }
 
@@ -167,43 +275,186 @@ private Q_SLOTS:
         QVERIFY(!f.db.inTransaction());
     }
 
-    void crashRecovery_data()
-    {
-        QTest::addColumn<int>("killAfter");
-        QTest::addColumn<bool>("committed");
-        // Killed with one or two of the three tables written: the command is
-        // undone. A writer killed before it starts changes nothing.
-        QTest::newRow("after the first table") << 1 << false;
-        QTest::newRow("after the second table") << 2 << false;
-        QTest::newRow("not killed") << 0 << true;
-    }
+    void crashRecovery_data() { commitSteps(); }
 
+    // A writer killed at any step of its commit leaves every table before
+    // the command or after it, byte for byte, and no work file once the
+    // folder is opened again.
     void crashRecovery()
     {
-        QFETCH(int, killAfter);
+        QFETCH(int, step);
+        QFETCH(int, index);
         QFETCH(bool, committed);
+        for (const bool twoFolders : {false, true}) {
+            Household h(twoFolders);
+            const QStringList before = h.state();
+            const QList<QByteArray> beforeBytes = h.files();
+            std::unique_ptr<QProcess> child(startChild({"stoppedWriter", h.main.dir.path(), h.secondPath(),
+                                                        QString::number(step), QString::number(index)}));
+            QVERIFY(child->waitForFinished(30000));
+            QCOMPARE(child->exitStatus(), QProcess::CrashExit);
+            // The second folder alone first: its journal knows whether the
+            // command committed.
+            QStringList notes;
+            if (twoFolders) {
+                dbase::Database second;
+                QVERIFY(second.open(h.second->dir.path()));
+                notes << second.problems();
+            }
+            dbase::Database reopened;
+            QVERIFY(reopened.open(h.main.dir.path()));
+            notes << reopened.problems();
+            QCOMPARE(h.state(), committed ? AfterCommand : before);
+            if (!committed) {
+                // The end-of-file mark after the records included.
+                QCOMPARE(h.files(), beforeBytes);
+            }
+            // Reported undone once tables may have been touched, never when
+            // the command committed or had not started on its tables.
+            if (committed || step == int(dbase::CommitStep::JournalWritten)) {
+                QCOMPARE(notes.filter("anulate"), QStringList());
+            } else if (step >= int(dbase::CommitStep::FoldersLocked)) {
+                QVERIFY(!notes.filter("anulate").isEmpty());
+            }
+            QCOMPARE(h.workFiles(), QStringList());
+            if (twoFolders) {
+                QVERIFY(reopened.attach("sav", h.second->dir.path()));
+            }
+            QVERIFY(runCommand(reopened, twoFolders ? "sav.Cap11" : "Cap11"));
+        }
+    }
+
+    void failureAtEveryStep_data() { commitSteps(); }
+
+    // A commit that fails at any step before its commit point puts every
+    // table back itself, byte for byte, and leaves nothing behind.
+    void failureAtEveryStep()
+    {
+        QFETCH(int, step);
+        QFETCH(int, index);
+        QFETCH(bool, committed);
+        if (committed) {
+            QSKIP("nothing fails after the commit point");
+        }
         fixture::Folder f;
         makeHousehold(f.db);
         const QStringList before = state(f.db);
-        std::unique_ptr<QProcess> child(
-            startChild({"crashingWriter", f.dir.path(), QString::number(killAfter)}));
+        const QList<QByteArray> beforeBytes = files(f);
+        f.db.connection()->setCommitHook(
+            [&](dbase::CommitStep now, int at) { return !(int(now) == step && at == index); });
+        QVERIFY(!runCommand(f.db));
+        QCOMPARE(files(f), beforeBytes);
+        QCOMPARE(workFiles(f.dir.path()), QStringList());
+        QCOMPARE(state(f.db), before);
+        f.db.connection()->setCommitHook({});
+        QVERIFY2(runCommand(f.db), qPrintable(f.db.lastError()));
+        QCOMPARE(state(f.db), AfterCommand);
+    }
+
+    void liveCommitIsLeftAlone_data() { commitSteps(); }
+
+    // While a writer is stopped at any step of its commit, a process opening
+    // the folder never undoes it, and a reader sees every table before the
+    // command or waits; once the writer goes on, the command is whole.
+    void liveCommitIsLeftAlone()
+    {
+        QFETCH(int, step);
+        QFETCH(int, index);
+        Household h(false);
+        const QStringList before = h.state();
+        QTemporaryDir marks;
+        const QString go = marks.filePath("go");
+        std::unique_ptr<QProcess> child(startChild(
+            {"stoppedWriter", h.main.dir.path(), "-", QString::number(step), QString::number(index), go}));
+        for (int waited = 0; !QFileInfo::exists(go + ".paused") && waited < 30000; waited += 5) {
+            QThread::msleep(5);
+        }
+        QVERIFY(QFileInfo::exists(go + ".paused"));
+        QStringList notes;
+        QString error;
+        QVERIFY2(dbase::recoverFolder(h.main.dir.path(), &notes, &error, 100), qPrintable(error));
+        QCOMPARE(notes, QStringList());
+        dbase::Database reader;
+        QVERIFY(reader.open(h.main.dir.path()));
+        reader.setLockTimeout(100);
+        const QStringList seen = state(reader);
+        if (step < int(dbase::CommitStep::FoldersLocked)) {
+            QCOMPARE(seen, before);
+        } else {
+            QCOMPARE(seen.filter("scrise acum").size(), 3);
+        }
+        QVERIFY(fixture::writeFile(go, ""));
         QVERIFY(child->waitForFinished(30000));
-        QCOMPARE(child->exitStatus() == QProcess::CrashExit, !committed);
-        if (!committed) {
+        QCOMPARE(child->exitCode(), 0);
+        QCOMPARE(h.state(), AfterCommand);
+        QCOMPARE(h.workFiles(), QStringList());
+    }
+
+    // A connection opened before a peer crashed puts the peer's tables back
+    // before it writes them: its own rows are not undone later.
+    void writerRecoversWhatACrashedPeerLeft_data()
+    {
+        QTest::addColumn<bool>("peerTableHeld");
+        QTest::newRow("the peer's tables free") << false;
+        // Another table of the peer's command is held by a third process: the
+        // writer writes nothing until that one is put back too.
+        QTest::newRow("a table of the peer held") << true;
+    }
+
+    void writerRecoversWhatACrashedPeerLeft()
+    {
+        QFETCH(bool, peerTableHeld);
+        fixture::Folder f;
+        makeHousehold(f.db);
+        const QStringList before = state(f.db);
+        crashAfter(f, 2);
+        if (peerTableHeld) {
+            const QByteArray halfWritten = fixture::readFile(f.path("Cap3.dbf"));
+            QFile held(f.path("Cap7.dbf"));
+            QVERIFY(held.open(QIODevice::ReadWrite));
+            QVERIFY(platform::lockRange(held.handle(), dbase::lock_bytes::Write, 1,
+                                        platform::LockKind::Exclusive, 0));
+            f.db.setLockTimeout(300);
+            QVERIFY(!f.db.exec("INSERT INTO Cap3 VALUES (500, 2010, 1)"));
+            QVERIFY2(f.db.lastError().contains("Cap7.dbf"), qPrintable(f.db.lastError()));
+            QCOMPARE(fixture::readFile(f.path("Cap3.dbf")), halfWritten);
             QVERIFY(hasJournal(f.dir.path()));
         }
+        QVERIFY2(f.db.exec("INSERT INTO Cap3 VALUES (500, 2010, 1)"), qPrintable(f.db.lastError()));
         dbase::Database reopened;
         QVERIFY(reopened.open(f.dir.path()));
-        const QStringList after = state(reopened);
-        if (committed) {
-            QCOMPARE(after, QStringList({"Cap3|50|12686", "Cap7|50|12686", "Cap11|50|12686"}));
-        } else {
-            QCOMPARE(after, before);
-            QVERIFY(!reopened.problems().filter("anulate").isEmpty());
-        }
+        QStringList expected = before;
+        expected[0] = "Cap3|51|12751";
+        QCOMPARE(state(reopened), expected);
+        QCOMPARE(fixture::rows(reopened, "SELECT COUNT(*) FROM Cap3 WHERE IDID IN (7, 99, 500)"),
+                 QStringList{"2"});
+        QVERIFY(!f.db.problems().filter("anulate").isEmpty());
         QVERIFY(!hasJournal(f.dir.path()));
-        // Writes go on normally afterwards.
-        QVERIFY(runCommand(reopened) || committed);
+    }
+
+    // Recovery never writes a table another process holds: it reports it and
+    // keeps the journal for later.
+    void recoveryLeavesALockedTableAlone()
+    {
+        fixture::Folder f;
+        makeHousehold(f.db);
+        const QList<QByteArray> beforeBytes = files(f);
+        crashAfter(f, 2);
+        const QList<QByteArray> halfWritten = files(f);
+        QFile held(f.path("Cap7.dbf"));
+        QVERIFY(held.open(QIODevice::ReadWrite));
+        QVERIFY(platform::lockRange(held.handle(), dbase::lock_bytes::Write, 1, platform::LockKind::Exclusive,
+                                    0));
+        QStringList notes;
+        QString error;
+        QVERIFY(!dbase::recoverFolder(f.dir.path(), &notes, &error, 100));
+        QVERIFY2(error.contains("Cap7.dbf"), qPrintable(error));
+        QVERIFY(hasJournal(f.dir.path()));
+        QCOMPARE(files(f).at(1), halfWritten.at(1));
+        platform::unlockRange(held.handle(), dbase::lock_bytes::Write, 1);
+        QVERIFY2(dbase::recoverFolder(f.dir.path(), &notes, &error), qPrintable(error));
+        QCOMPARE(files(f), beforeBytes);
+        QVERIFY(!hasJournal(f.dir.path()));
     }
 
     void journalCutShortIsIgnored()
@@ -235,6 +486,41 @@ private Q_SLOTS:
                  QStringList{"400|400|1000|5199"});
         QCOMPARE(fixture::rows(f.db, "SELECT COUNT(*) FROM CAP1 WHERE IDID BETWEEN 1000 AND 1199"),
                  QStringList{"200"});
+    }
+
+    void runningStatementHoldsCommitsBack_data()
+    {
+        QTest::addColumn<bool>("lockFileReplaced");
+        QTest::newRow("one lock file") << false;
+        // As a restore replaces every file of the folder.
+        QTest::newRow("lock file replaced meanwhile") << true;
+    }
+
+    // A statement still being read sees the tables as they were when it
+    // started: another connection's commit waits for it, and gives up with a
+    // clear message after its lock timeout.
+    void runningStatementHoldsCommitsBack()
+    {
+        QFETCH(bool, lockFileReplaced);
+        fixture::Folder f;
+        f.addPeople({{1, 2010, 1, "Unu"}, {2, 2010, 2, "Doi"}});
+        if (lockFileReplaced) {
+            QCOMPARE(fixture::rows(f.db, "SELECT COUNT(*) FROM CAP1"), QStringList{"2"});
+            QVERIFY(QFile::remove(f.path(".zavok-commit.lck")));
+        }
+        dbase::Database writer;
+        QVERIFY(writer.open(f.dir.path()));
+        writer.setLockTimeout(200);
+        dbase::Query q = f.db.query("SELECT NUME FROM CAP1");
+        QVERIFY(q.exec() && q.next());
+        QVERIFY(!writer.exec("UPDATE CAP1 SET NUME = 'Trei'"));
+        QVERIFY2(writer.lastError().contains("citite acum de alt utilizator"),
+                 qPrintable(writer.lastError()));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QString("Doi"));
+        QVERIFY(!q.next());
+        QVERIFY2(writer.exec("UPDATE CAP1 SET NUME = 'Trei'"), qPrintable(writer.lastError()));
+        QCOMPARE(fixture::rows(f.db, "SELECT DISTINCT NUME FROM CAP1"), QStringList{"Trei"});
     }
 
     void secondWriterWaitsThenGivesUp()

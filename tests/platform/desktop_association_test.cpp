@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -67,6 +68,26 @@ private Q_SLOTS:
         QVERIFY(platform::RegisterArchiveType("zvk", "/usr/bin/zavok2010"));
         QVERIFY(platform::stampOf(entry).inode != first.inode);
         QVERIFY(readFile(entry).contains("/usr/bin/zavok2010"));
+    }
+
+    void iconOfTheEntryAndTheFileType()
+    {
+        const QMap<int, QByteArray> icons{{16, "png of 16"}, {256, "png of 256"}};
+        QVERIFY(platform::RegisterArchiveType("zvk", "/opt/zavok/zavok2010", icons));
+        QVERIFY(readFile(applications() + "/zavok2010-zvk.desktop").contains("\nIcon=zavok2010\n"));
+        QVERIFY(readFile(m_dir->filePath("mime/packages/zavok2010-zvk.xml"))
+                    .contains("<icon name=\"application-x-zavok2010-zvk\"/>"));
+        for (const auto& [size, name] : {std::pair{16, "apps/zavok2010"},
+                                         {16, "mimetypes/application-x-zavok2010-zvk"},
+                                         {256, "apps/zavok2010"},
+                                         {256, "mimetypes/application-x-zavok2010-zvk"}}) {
+            const QString path = m_dir->filePath(QString("icons/hicolor/%1x%1/%2.png").arg(size).arg(name));
+            QCOMPARE(readFile(path), icons.value(size));
+        }
+        // An icon gone from the theme is put back.
+        QVERIFY(QFile::remove(m_dir->filePath("icons/hicolor/16x16/apps/zavok2010.png")));
+        QVERIFY(platform::RegisterArchiveType("zvk", "/opt/zavok/zavok2010", icons));
+        QVERIFY(QFileInfo::exists(m_dir->filePath("icons/hicolor/16x16/apps/zavok2010.png")));
     }
 
     void failureIsReportedNotFatal()

@@ -53,6 +53,10 @@ private Q_SLOTS:
         QTest::newRow("first digit 5") << "5100101400019" << today << QDate(2010, 1, 1);
         QTest::newRow("first digit 1") << "1100101" << today << QDate(1910, 1, 1);
         QTest::newRow("first digit 2") << "2701231700120" << today << QDate(1970, 12, 31);
+        // born 1800-1899: refused by GetCorect, yet the date shown while the
+        // code is typed is the code's own, not a likely-looking one
+        QTest::newRow("first digit 3") << "3800101" << today << QDate(1880, 1, 1);
+        QTest::newRow("first digit 4") << "4991231" << today << QDate(1899, 12, 31);
         QTest::newRow("foreign resident born 2000") << "7000229700016" << today << QDate(2000, 2, 29);
         QTest::newRow("foreign resident born 1970") << "9700101400014" << today << QDate(1970, 1, 1);
         QTest::newRow("foreign resident, next year still 1900s") << "8250101" << today << QDate(1925, 1, 1);

@@ -58,6 +58,17 @@ MemberDialog adding(int openedRow = 5)
     return {Household, Year, openedRow};
 }
 
+// Codes the members of the household in the year, row by row ("5,2,1,3":
+// the head replaced by the member of row 3), and marks one row deceased.
+void recode(fixture::HouseholdRegister& r, qint64 idid, const QString& codes, int deceasedRow = 0)
+{
+    const QStringList list = codes.split(',');
+    for (int row = 1; row <= list.size(); ++row) {
+        QVERIFY(r.db.exec("UPDATE CAP1 SET COD = ?, DECEDAT = ? WHERE IDID = ? AND ANUL = ? AND RAND = ?",
+                          {list.at(row - 1), row == deceasedRow ? "DA" : "NU", idid, Year, row}));
+    }
+}
+
 } // namespace
 
 // Chapter 1: the checks of the member dialog and the add, modify and delete
@@ -198,6 +209,96 @@ private Q_SLOTS:
         MemberInput m = child(5);
         m.kinship = "cap de gospodarie";
         QVERIFY(reg::CheckMember(r.db, adding(), &m, {}, Today).done());
+    }
+
+    // The head is the member coded "1", wherever it stands; row 1 only when
+    // no member is coded "1".
+    void checksFollowTheHeadCodedOne_data()
+    {
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<int>("deceasedRow");
+        QTest::addColumn<int>("openedRow");
+        QTest::addColumn<QString>("kinship");
+        QTest::addColumn<QString>("text");
+        const QString living = "Exista deja un cap de gospodarie in viata!";
+        const QString without = "Nu puteti lasa gospodaria fara cap!\rV-am corectat eu...";
+        QTest::newRow("replaced head in row 1 deceased, new head lives: no second head")
+            << "5,2,1,3" << 1 << 5 << "cap de gospodarie" << living;
+        QTest::newRow("new head deceased too: a head may be added")
+            << "5,2,1,3" << 3 << 5 << "cap de gospodarie"
+            << "";
+        QTest::newRow("former head in row 1 keeps its relationship") << "5,2,1,3" << 1 << 1 << "neinrudit"
+                                                                     << "";
+        QTest::newRow("former head in row 1 cannot become head again")
+            << "5,2,1,3" << 1 << 1 << "cap de gospodarie" << living;
+        QTest::newRow("the head in row 3 stays head") << "5,2,1,3" << 1 << 3 << "fiu/fiica" << without;
+        QTest::newRow("no member coded 1: row 1 stays head") << "3,2,3,3" << 0 << 1 << "fiu/fiica" << without;
+        QTest::newRow("no member coded 1: no second head while row 1 lives")
+            << "3,2,3,3" << 0 << 4 << "cap de gospodarie" << living;
+    }
+    void checksFollowTheHeadCodedOne()
+    {
+        QFETCH(QString, codes);
+        QFETCH(int, deceasedRow);
+        QFETCH(int, openedRow);
+        QFETCH(QString, kinship);
+        QFETCH(QString, text);
+        fixture::HouseholdRegister r;
+        fill(r);
+        recode(r, Household, codes, deceasedRow);
+        MemberInput m = child(openedRow);
+        m.kinship = kinship;
+        const CommandResult o = reg::CheckMember(r.db, {Household, Year, openedRow}, &m, {}, Today);
+        QVERIFY2(o.status == (text.isEmpty() ? CommandStatus::Done : CommandStatus::Refused),
+                 qPrintable(fixture::describe(o)));
+        QCOMPARE(o.notice.text, text);
+        QCOMPARE(o.notice.control, text.isEmpty() ? QString() : QString("Denum"));
+        QCOMPARE(m.kinship, text.startsWith("Nu puteti") ? QString("cap de gospodarie") : kinship);
+    }
+
+    void deleteRefusesOnlyTheHead_data()
+    {
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("head in row 3") << "5,2,1,3" << 3 << true;
+        QTest::newRow("former head in row 1") << "5,2,1,3" << 1 << false;
+        QTest::newRow("no member coded 1: row 1") << "3,2,3,3" << 1 << true;
+        QTest::newRow("no member coded 1: row 2") << "3,2,3,3" << 2 << false;
+    }
+    void deleteRefusesOnlyTheHead()
+    {
+        QFETCH(QString, codes);
+        QFETCH(int, row);
+        QFETCH(bool, refused);
+        fixture::HouseholdRegister r;
+        fill(r);
+        recode(r, Household, codes, 1);
+        const CommandResult o =
+            reg::DeleteMember(r.db, r.log, Household, Year, row, {Question::DeleteMember});
+        QCOMPARE(o.status, refused ? CommandStatus::Refused : CommandStatus::Done);
+        QCOMPARE(o.notice.text, refused ? QString("Nu puteti sterge Capul de gospodarie!") : QString());
+        QCOMPARE(r.members(Household, Year).size(), refused ? 4 : 3);
+    }
+
+    void savingAHeadLeavesOneMemberCodedOne()
+    {
+        fixture::HouseholdRegister r;
+        fill(r);
+        // older data: a second member coded 1 besides the head in row 1
+        recode(r, Household, "1,2,1,3");
+        MemberInput m;
+        QVERIFY(reg::LoadMember(r.db, Household, Year, 3, &m));
+        m.kinship = "cap de gospodarie";
+        // the first member coded 1 is the head: row 3 is not, while row 1 lives
+        QCOMPARE(reg::ModifyMember(r.db, r.log, {Household, Year, 3}, &m, {}, Today).notice.text,
+                 QString("Exista deja un cap de gospodarie in viata!"));
+        recode(r, Household, "1,2,1,3", 1);
+        QVERIFY(reg::ModifyMember(r.db, r.log, {Household, Year, 3}, &m, {}, Today).done());
+        QCOMPARE(r.members(Household, Year),
+                 QStringList({"1|POPESCU|Ion|5", "2|POPESCU|Maria|2", "3|POPESCU|Dan|1", "4|POPESCU|Ana|3"}));
+        QCOMPARE(r.db.scalar("SELECT NUME1 FROM IDENTIFICARE WHERE IDID = ?", {Household}),
+                 QVariant("POPESCU Dan"));
     }
 
     void addAppendsWithItsHistoryLine()
@@ -481,12 +582,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("openedRow");
         QTest::addColumn<QString>("cancelled");
         QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("neighbourCodes");
+        QTest::addColumn<QString>("found");
         const QString son = fixture::cnpWithControl("500101040001");
-        QTest::newRow("member of another household") << son << 5 << "NU" << true;
-        QTest::newRow("cancelled position") << son << 5 << "DA" << false;
-        QTest::newRow("head of another household") << "2701231700120" << 5 << "NU" << false;
-        QTest::newRow("member of this household") << HeadCnp << 5 << "NU" << false;
-        QTest::newRow("row 1 is not compared") << son << 1 << "NU" << false;
+        const QString father = "2701231700120";
+        QTest::newRow("member of another household") << son << 5 << "NU" << true << "1,3"
+                                                     << "IONESCU Vasile";
+        QTest::newRow("cancelled position") << son << 5 << "DA" << false << "1,3"
+                                            << "";
+        QTest::newRow("head of another household") << father << 5 << "NU" << false << "1,3"
+                                                   << "";
+        QTest::newRow("member of this household") << HeadCnp << 5 << "NU" << false << "1,3"
+                                                  << "";
+        QTest::newRow("row 1 is not compared") << son << 1 << "NU" << false << "1,3"
+                                               << "";
+        QTest::newRow("head of another household in its row 2") << son << 5 << "NU" << false << "5,1"
+                                                                << "";
+        QTest::newRow("former head of another household in its row 1") << father << 5 << "NU" << true << "5,1"
+                                                                       << "IONESCU Gheorghe";
     }
     void duplicateCnpQuestion()
     {
@@ -494,8 +607,11 @@ private Q_SLOTS:
         QFETCH(int, openedRow);
         QFETCH(QString, cancelled);
         QFETCH(bool, asked);
+        QFETCH(QString, neighbourCodes);
+        QFETCH(QString, found);
         fixture::HouseholdRegister r;
         fill(r);
+        recode(r, Neighbour, neighbourCodes);
         QVERIFY(r.db.exec("UPDATE IDENTIFICARE SET ANULAT = ? WHERE IDID = ?", {cancelled, Neighbour}));
         MemberInput m = child(openedRow);
         m.cnp = cnp;
@@ -507,7 +623,7 @@ private Q_SLOTS:
             QCOMPARE(o.notice.title, QString("Adaugare membru"));
             QCOMPARE(
                 o.notice.text,
-                QString("CNP-ul deja exista loc.SAT TIP 1 Vol. 1 Poz. 6, IONESCU Vasile\rContinuam asa ?"));
+                QString("CNP-ul deja exista loc.SAT TIP 1 Vol. 1 Poz. 6, %1\rContinuam asa ?").arg(found));
             QCOMPARE(o.question, Question::DuplicateCnp);
             o = reg::CheckMember(r.db, dialog, &m, {o.question}, Today);
         }
@@ -612,7 +728,8 @@ private Q_SLOTS:
         QStringList opened;
         QString path;
         const CommandResult o = reg::PrintMembersList(
-            r.db, home.path(), Household, Year, [&](const QString& file) { opened << file; }, &path);
+            r.db, {home.path(), r.dir.path(), home.path()}, Household, Year,
+            [&](const QString& file) { opened << file; }, &path);
         QVERIFY2(o.done(), qPrintable(fixture::describe(o)));
         QCOMPARE(opened, QStringList{path});
         QCOMPARE(QFileInfo(path).fileName(), QString("Rap0.xlsx"));

@@ -49,6 +49,12 @@ private Q_SLOTS:
             << QStringList({"1:1:2", "2:5:2"}) << QStringList({"1:1", "1:2", "1:3", "2:1", "2:9", "2:12"})
             << qint64(1) << QStringList({"1:1", "1:2", "2:5", "2:6", "2:7", "2:8"})
             << QStringList({"1", "2"});
+        QTest::newRow("volume of no size past the last position goes")
+            << QStringList({"1:1:5", "2:1:0", "3:1:3"}) << QStringList({"1:1", "1:2", "3:1"}) << qint64(1)
+            << QStringList({"1:1", "1:2", "1:3"}) << QStringList({"1"});
+        QTest::newRow("last volume of no size takes the rest")
+            << QStringList({"1:1:1", "2:1:0"}) << QStringList({"1:1", "2:4", "2:7"}) << qint64(1)
+            << QStringList({"1:1", "2:1", "2:2"}) << QStringList({"1", "2"});
     }
 
     void examples()
@@ -100,6 +106,34 @@ private Q_SLOTS:
                  QString("Renumerotare localitate SAT TIP 1, incepand cu volumul %1.").arg(from));
         // Cancelled positions stay cancelled.
         QCOMPARE(r.count("IDENTIFICARE", "ANULAT = 'DA'"), ids.size() / 2);
+    }
+
+    // Imported volumes may have no size: one in the middle would take no
+    // position and pile the rest into the volumes after it.
+    void volumeOfNoSizeInTheMiddleIsRefused()
+    {
+        fixture::Register r;
+        r.volume("SAT", 1, 1, {1, 2}, 2);
+        const qint64 middle = r.volume("SAT", 1, 2, {1, 2}, 0);
+        r.volume("SAT", 1, 3, {1}, 3);
+        const QStringList before = r.snapshot();
+        const reg::CommandResult refused = fixture::answering([&](const reg::Answers& a) {
+            return reg::Renumber(r.ctx, {"SAT", 1, 1}, a);
+        });
+        QCOMPARE(refused.status, CommandStatus::Refused);
+        QCOMPARE(refused.notice.title, QString("Renumerotare"));
+        QCOMPARE(refused.notice.text,
+                 QString("Volumul 2 are 0 pozitii fizice!\rScrieti numarul lui de pozitii (Modifica Volum), "
+                         "apoi renumerotati."));
+        QCOMPARE(refused.notice.kind, reg::KindEroare);
+        QCOMPARE(r.snapshot(), before);
+        // once the volume has its size, the renumbering goes through
+        QVERIFY(r.db.exec("UPDATE VOLUME SET NRFILE = 2 WHERE IDVOL = ?", {middle}));
+        QCOMPARE(fixture::answering([&](const reg::Answers& a) {
+                     return reg::Renumber(r.ctx, {"SAT", 1, 1}, a);
+                 }).status,
+                 CommandStatus::Done);
+        QCOMPARE(r.positions(middle), QStringList({"1", "2"}));
     }
 
     void nuOrNothingChangesNothing()

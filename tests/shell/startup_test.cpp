@@ -1,5 +1,7 @@
 #include "dbase/database.h"
+#include "dbase/dbf_table.h"
 #include "platform/clock.h"
+#include "platform/file_ops.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "store/process_state.h"
@@ -15,6 +17,7 @@
 
 namespace {
 
+using testing::readFile;
 using testing::writeFile;
 
 class NoProgress : public shell::StartupProgress
@@ -199,17 +202,111 @@ private Q_SLOTS:
         QCOMPARE(m_startup->statusText(), "Lucru in retea: " + QDir::toNativeSeparators(server));
     }
 
-    void damagedTableStopsTheStart()
+    void damagedTableIsReportedAtEveryStart_data()
     {
-        QVERIFY(writeFile(QDir(home()).filePath("Data/Cap3.DBF"), "damaged"));
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("not a table") << "Cap3.DBF" << false << "Cap3.DBF";
+        // Found before only by the weekly pack, which the week's first start
+        // counted as done all the same.
+        QTest::newRow("records missing") << "Volume.DBF" << true << "antetul numara 9 inregistrari";
+    }
+
+    void damagedTableIsReportedAtEveryStart()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, opens);
+        QFETCH(QString, problem);
         dbase::Database db;
         NoProgress progress;
         shell::StartupFailure failure;
-        QVERIFY(!m_startup->prepareData(db, progress, &failure));
-        QCOMPARE(failure.step, QString("Creaza baza."));
-        QVERIFY2(failure.file.contains("Cap3.DBF"), qPrintable(failure.file));
-        QVERIFY(failure.message().contains("Creaza baza.") && failure.message().contains("Cap3.DBF"));
-        QVERIFY(failure.message().endsWith("Programul se inchide."));
+        platform::setNowForTesting(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        QVERIFY(m_startup->prepareData(db, progress, &failure));
+        const qint64 packed = store::ReadSettingNumber(m_state.settings(), "CONST", "LASTPACK");
+        QVERIFY(db.exec("INSERT INTO VOLUME (IDVOL, LOCALIT) VALUES (1, 'Sat')"));
+        db.close();
+        const QString path = QDir(home()).filePath("Data/" + table);
+        QByteArray bytes = opens ? readFile(path) : QByteArray("damaged");
+        if (opens) {
+            bytes[4] = 9;
+        }
+        QVERIFY(writeFile(path, bytes));
+
+        // The next week, and again the same week.
+        for (const QDate day : {QDate(2026, 3, 9), QDate(2026, 3, 10)}) {
+            platform::setNowForTesting(QDateTime(day, QTime(9, 0)));
+            QVERIFY2(m_startup->prepareData(db, progress, &failure), qPrintable(failure.message()));
+            QCOMPARE(m_state.damagedTables.size(), 1);
+            QVERIFY2(m_state.damagedTables.first().contains(problem),
+                     qPrintable(m_state.damagedTables.first()));
+            QVERIFY(m_state.damagedTables.first().contains(table));
+            QCOMPARE(traceLines(home()).last(), QString("Creaza Volume."));
+            QVERIFY(
+                shell::DamagedTablesMessage(m_state.damagedTables).contains(m_state.damagedTables.first()));
+            QVERIFY(m_startup->statusText().endsWith("Tabele deteriorate!"));
+        }
+        // Nothing packed, recounted or written.
+        QCOMPARE(readFile(path), bytes);
+        QCOMPARE(store::ReadSettingNumber(m_state.settings(), "CONST", "LASTPACK"), packed);
+
+        // Mended: the start goes through again.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(m_startup->prepareData(db, progress, &failure));
+        QVERIFY(m_state.damagedTables.isEmpty());
+        QVERIFY(m_startup->statusText() == "Lucru local.");
+    }
+
+    void failedPackIsTriedAgain()
+    {
+        dbase::Database db;
+        NoProgress progress;
+        shell::StartupFailure failure;
+        platform::setNowForTesting(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        QVERIFY(m_startup->prepareData(db, progress, &failure));
+        const qint64 packed = store::ReadSettingNumber(m_state.settings(), "CONST", "LASTPACK");
+        const QString volume = db.tableFile("VOLUME");
+        QVERIFY(db.exec("INSERT INTO VOLUME (IDVOL, LOCALIT) VALUES (1, 'Sat')"));
+        QVERIFY(db.exec("DELETE FROM VOLUME"));
+        const qint64 unpacked = QFileInfo(volume).size();
+
+        // Another program writes into the table all through the pack.
+        platform::setNowForTesting(QDateTime(QDate(2026, 3, 9), QTime(9, 0)));
+        {
+            QFile holder(volume);
+            QVERIFY(holder.open(QIODevice::ReadWrite));
+            QVERIFY(platform::lockRange(holder.handle(), dbase::lock_bytes::Write, 1,
+                                        platform::LockKind::Exclusive, 0));
+            QVERIFY(!m_startup->prepareData(db, progress, &failure));
+            QCOMPARE(failure.step, QString("Read LASTPACK."));
+            QCOMPARE(store::ReadSettingNumber(m_state.settings(), "CONST", "LASTPACK"), packed);
+        }
+        QVERIFY(m_startup->prepareData(db, progress, &failure));
+        QVERIFY(QFileInfo(volume).size() < unpacked);
+        QVERIFY(store::ReadSettingNumber(m_state.settings(), "CONST", "LASTPACK") > packed);
+    }
+
+    void whoHasTheFolderOpen_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("known") << "ion"
+                               << "PRIMARIE-2"
+                               << "Programul este deja deschis de ion pe calculatorul PRIMARIE-2\rin "
+                                  "/opt/zavok !\rPorniti-l din nou dupa ce a fost inchis acolo.";
+        QTest::newRow("unknown") << ""
+                                 << ""
+                                 << "Programul este deja deschis\rin /opt/zavok !\rPorniti-l din nou dupa ce "
+                                    "a fost inchis acolo.";
+    }
+
+    void whoHasTheFolderOpen()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, machine);
+        QFETCH(QString, text);
+        QCOMPARE(shell::AlreadyOpenMessage("/opt/zavok", user, machine), text);
     }
 
     void exitBackupTakesTheFirstFreeNumber()

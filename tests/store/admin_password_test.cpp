@@ -3,6 +3,7 @@
 #include "test_registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,13 +94,42 @@ private Q_SLOTS:
         QVERIFY(store::ReadSetting(m_where, kInit, kWin).isEmpty());
     }
 
+    void unreadableSettingsKeepTheProgramLocked_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        // A folder where the settings file should be: it exists and cannot be read.
+        QTest::newRow("folder in its place") << QByteArray();
+        // A crash left the file's blocks full of zeros.
+        QTest::newRow("zeros") << QByteArray(4096, '\0');
+        QTest::newRow("zeros after the lines")
+            << QByteArray("[CONST]\r\nCOMUNA=ARINI\r\n") + QByteArray(512, '\0');
+    }
+
     void unreadableSettingsKeepTheProgramLocked()
     {
-        // A folder where the settings file should be: it exists and cannot be read.
-        QVERIFY(QDir().mkpath(m_where.settingsFile()));
+        QFETCH(QByteArray, content);
+        if (content.isEmpty()) {
+            QVERIFY(QDir().mkpath(m_where.settingsFile()));
+        } else {
+            QFile file(m_where.settingsFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        QString problem;
+        QCOMPARE(store::AdminPasswordState(m_where, &problem), store::PasswordState::Unreadable);
+        QVERIFY2(problem.contains(m_where.settingsFile()), qPrintable(problem));
         QVERIFY(store::AdminPasswordSet(m_where));
         QVERIFY(!store::CheckAdminPassword(m_where, ""));
         QVERIFY(!store::CheckAdminPassword(m_where, "x"));
+    }
+
+    void soundSettingsTellWhetherAPasswordIsSet()
+    {
+        QCOMPARE(store::AdminPasswordState(m_where), store::PasswordState::None);
+        QVERIFY(store::WriteSetting(m_where, "CONST", "COMUNA", "ARINI\tNOU"));
+        QCOMPARE(store::AdminPasswordState(m_where), store::PasswordState::None);
+        QVERIFY(store::MemoPass(m_where, "x"));
+        QCOMPARE(store::AdminPasswordState(m_where), store::PasswordState::Set);
     }
 };
 

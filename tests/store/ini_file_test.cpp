@@ -121,8 +121,9 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(store::IniFile(m_path).write(section, key, value, &error), qPrintable(error));
         QCOMPARE(readFile(m_path), expected);
+        // No temporary file left; the lock file of the writers stays.
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{QStringLiteral("Zavok2010.set")});
+                 (QStringList{QStringLiteral("Zavok2010.lck"), QStringLiteral("Zavok2010.set")}));
     }
 
     void writesWindows1250WithCedillas()

@@ -1,6 +1,7 @@
 #include "app/cli/command_table.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <algorithm>
 
@@ -9,10 +10,18 @@ namespace cli {
 namespace {
 
 const QString kTool = QStringLiteral("zavok2010-cli");
+// No argument typed on a command line starts with it.
+const QChar kPlaceholder(0x01);
 
 bool isOptional(const QString& argument)
 {
     return argument.startsWith(u'[');
+}
+
+// "[ROW.COL=TEXT ...]": the last argument may be given any number of times.
+bool isRepeated(const QString& argument)
+{
+    return argument.endsWith(QLatin1String("...]"));
 }
 
 QString toolHelp(const CommandTable& table)
@@ -134,6 +143,16 @@ int Run(const CommandTable& table, const QStringList& arguments)
     for (const Command::Switch& option : command->switches) {
         parser.addOption(QCommandLineOption(option.name, option.description));
     }
+    // Only a word shaped like a switch is one: a statement that starts with
+    // an SQL comment ("-- ...") or a negative number stays an argument.
+    static const QRegularExpression switchShape(QStringLiteral("^--?[A-Za-z][A-Za-z0-9-]*(=.*)?$"));
+    QStringList plain;
+    for (QString& word : words) {
+        if (word.startsWith(u'-') && !switchShape.match(word).hasMatch()) {
+            plain << word;
+            word = kPlaceholder + QString::number(plain.size() - 1); // stands in while parsing
+        }
+    }
     if (!parser.parse(QStringList{helpCommand} + words)) {
         return badArguments(parser.errorText(), usage, helpCommand);
     }
@@ -143,7 +162,15 @@ int Run(const CommandTable& table, const QStringList& arguments)
     }
     Command::Arguments given;
     given.values = parser.positionalArguments();
-    const qsizetype most = command->arguments.size();
+    for (QString& value : given.values) {
+        bool isIndex = false;
+        const int index = value.startsWith(kPlaceholder) ? value.mid(1).toInt(&isIndex) : -1;
+        if (isIndex && index >= 0 && index < plain.size()) {
+            value = plain.at(index);
+        }
+    }
+    const bool repeated = !command->arguments.isEmpty() && isRepeated(command->arguments.last());
+    const qsizetype most = repeated ? given.values.size() : command->arguments.size();
     const qsizetype least = std::count_if(command->arguments.begin(), command->arguments.end(),
                                           [](const QString& a) { return !isOptional(a); });
     if (given.values.size() < least) {

@@ -30,7 +30,8 @@ struct Command
     };
 
     QString name;
-    // "FOLDER", "\"SELECT ...\"", "[SHEET]": one per argument.
+    // "FOLDER", "\"SELECT ...\"", "[SHEET]": one per argument; a last one
+    // written "[ENTRY ...]" may be given any number of times.
     QStringList arguments;
     QList<Switch> switches;
     // One line for the list of commands.
@@ -60,6 +61,7 @@ void addTableCommands(CommandTable& table);
 void addRegisterCommands(CommandTable& table);
 void addArchiveCommands(CommandTable& table);
 void addSheetCommands(CommandTable& table);
+void addChapterCommands(CommandTable& table);
 
 // The tool's output: results on stdout, errors on stderr.
 QTextStream& out();

@@ -13,5 +13,6 @@ int main(int argc, char** argv)
     cli::addRegisterCommands(table);
     cli::addArchiveCommands(table);
     cli::addSheetCommands(table);
+    cli::addChapterCommands(table);
     return cli::Run(table, app.arguments().mid(1));
 }

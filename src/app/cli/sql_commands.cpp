@@ -2,7 +2,11 @@
 
 #include "app/cli/command_table.h"
 #include "dbase/database.h"
+#include "dbase/dbf_table.h"
 #include "dbase/query.h"
+
+#include <QDir>
+#include <QRegularExpression>
 
 #include <QTextStream>
 #include <QVariant>
@@ -22,6 +26,26 @@ QString cell(const QVariant& value)
     return text;
 }
 
+// Damage of the tables a statement names: they are read only as far as they
+// can be, which the rows alone would not tell.
+void warnAboutDamage(const dbase::Database& db, const QString& sql)
+{
+    for (const QString& name : db.tableNames()) {
+        const QRegularExpression named(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name)),
+                                       QRegularExpression::CaseInsensitiveOption);
+        if (!named.match(sql).hasMatch()) {
+            continue;
+        }
+        dbase::DbfTable table;
+        QString error;
+        if (table.open(db.tableFile(name), &error)) {
+            for (const QString& damage : table.damage()) {
+                err() << QDir::toNativeSeparators(table.path()) << ": " << damage << "\n";
+            }
+        }
+    }
+}
+
 int sql(const Command::Arguments& args)
 {
     dbase::Database db;
@@ -29,6 +53,7 @@ int sql(const Command::Arguments& args)
         err() << db.lastError() << "\n";
         return 1;
     }
+    warnAboutDamage(db, args.value(1));
     dbase::Query query = db.query(args.value(1));
     if (!query.isValid()) {
         err() << query.lastError() << "\n";

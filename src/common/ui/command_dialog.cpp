@@ -23,6 +23,7 @@ QPushButton* newButton(QWidget* parent, const QString& text, const QString& name
 
 CommandDialog::CommandDialog(Feedback& feedback, QWidget* parent) : QDialog(parent), m_feedback(feedback)
 {
+    EnterTakesSuggestions(this);
     m_memoreaza = newButton(this, QStringLiteral("&Memoreaza"), QStringLiteral("MemoreazaB"));
     m_inchide = newButton(this, QStringLiteral("&Inchide"), QStringLiteral("InchideB"));
     connect(m_memoreaza, &QPushButton::clicked, this, &CommandDialog::Memoreaza);

@@ -1,10 +1,9 @@
 #include "common/ui/feedback.h"
 
+#include "common/ui/balloon.h"
 #include "common/ui/message_window.h"
 
 #include <QApplication>
-#include <QScreen>
-#include <QToolTip>
 
 namespace common::ui {
 
@@ -12,7 +11,11 @@ namespace {
 constexpr int BalloonMs = 5000;
 }
 
-Feedback::Feedback() : m_window(std::make_unique<TErori>()), m_contor(std::make_unique<TContor>()) {}
+Feedback::Feedback()
+    : m_window(std::make_unique<TErori>()), m_contor(std::make_unique<TContor>()),
+      m_balloon(std::make_unique<Balloon>())
+{
+}
 
 Feedback::~Feedback() = default;
 
@@ -29,8 +32,8 @@ int Feedback::Mesaj(const QString& title, const QString& text, int buttons, int 
         }
         for (const auto& [bit, result] : {std::pair{ButtonDa, ResultDa},
                                           {ButtonNu, ResultNu},
-                                          {ButtonOK, ResultOK},
-                                          {ButtonRenunt, ResultRenunt}}) {
+                                          {ButtonRenunt, ResultRenunt},
+                                          {ButtonOK, ResultOK}}) {
             if (buttons & bit) {
                 return result;
             }
@@ -104,25 +107,27 @@ int Feedback::contorValue() const
     return m_contor->value();
 }
 
-void Feedback::balloon(ShownMessage::Type type, const QString& title, const QString& text, QWidget* control)
+void Feedback::showBalloon(ShownMessage::Type type, const QString& title, const QString& text,
+                           QWidget* control)
 {
     m_shown.append({type, title, text, 0, 0});
-    if (m_scripted || !control) {
+    if (!control) {
         return;
     }
-    const QPoint at = control->mapToGlobal(QPoint(control->width() / 2, control->height()));
-    QToolTip::showText(at, QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped()),
-                       control, QRect(), BalloonMs);
+    m_balloon->showAt(control, title, text,
+                      type == ShownMessage::ProblemBalloon ? QStyle::SP_MessageBoxCritical
+                                                           : QStyle::SP_MessageBoxWarning,
+                      BalloonMs);
 }
 
 void Feedback::ShowProblemBalloon(const QString& text, QWidget* control)
 {
-    balloon(ShownMessage::ProblemBalloon, QStringLiteral("Problema !"), text, control);
+    showBalloon(ShownMessage::ProblemBalloon, QStringLiteral("Problema !"), text, control);
 }
 
 void Feedback::ShowWarningBalloon(const QString& text, QWidget* control)
 {
-    balloon(ShownMessage::WarningBalloon, QStringLiteral("Atentie!"), text, control);
+    showBalloon(ShownMessage::WarningBalloon, QStringLiteral("Atentie!"), text, control);
 }
 
 void Feedback::queueAnswers(const QList<int>& answers)

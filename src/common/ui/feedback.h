@@ -13,6 +13,7 @@ class QProgressBar;
 
 namespace common::ui {
 
+class Balloon;
 class TErori;
 class TContor;
 
@@ -62,6 +63,9 @@ public:
     // a field, "Atentie!" for a warning.
     void ShowProblemBalloon(const QString& text, QWidget* control);
     void ShowWarningBalloon(const QString& text, QWidget* control);
+    // The balloon last shown (hidden once its time is up); it shows in
+    // scripted runs too, since it waits for nobody.
+    const Balloon& balloon() const { return *m_balloon; }
 
     // The test seam.
     void queueAnswers(const QList<int>& answers);
@@ -70,10 +74,11 @@ public:
     void clearShown() { m_shown.clear(); }
 
 private:
-    void balloon(ShownMessage::Type type, const QString& title, const QString& text, QWidget* control);
+    void showBalloon(ShownMessage::Type type, const QString& title, const QString& text, QWidget* control);
 
     std::unique_ptr<TErori> m_window;
     std::unique_ptr<TContor> m_contor;
+    std::unique_ptr<Balloon> m_balloon;
     QPointer<QWidget> m_disabledForm;
     QList<int> m_answers;
     QList<ShownMessage> m_shown;

@@ -8,6 +8,11 @@
 
 namespace common::ui {
 
+FieldDialog::FieldDialog(QWidget* parent) : QDialog(parent)
+{
+    common::ui::EnterTakesSuggestions(this);
+}
+
 void FieldDialog::setSaveOnEnter(QWidget* field, QAbstractButton* save)
 {
     m_saveField = field;

@@ -14,7 +14,7 @@ class FieldDialog : public QDialog
 {
     Q_OBJECT
 public:
-    using QDialog::QDialog;
+    explicit FieldDialog(QWidget* parent = nullptr);
 
 protected:
     // Enter on `field` (or inside it) presses `save`; null for none.

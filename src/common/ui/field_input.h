@@ -23,4 +23,10 @@ void MakeWholeNumber(QLineEdit* edit, int digits);
 bool HandleEnter(QDialog* dialog, QKeyEvent* event, QWidget* acceptField = nullptr,
                  QWidget* acceptButton = nullptr);
 
+// For a dialog where Enter moves on: Enter on a field that offers a
+// suggestion (the completed text of an editable list, an open drop-down
+// list) takes the suggestion and then moves on as well, so that the clerk's
+// next key lands in the next field.
+void EnterTakesSuggestions(QDialog* dialog);
+
 } // namespace common::ui

@@ -10,8 +10,10 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace common::ui {
 
@@ -92,6 +94,7 @@ int TErori::Mesaj(const QString& title, const QString& text, int buttons, int ki
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     m_text->setText(shown);
+    fitText(shown);
     while (QLayoutItem* item = m_buttons->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -104,8 +107,8 @@ int TErori::Mesaj(const QString& title, const QString& text, int buttons, int ki
         int result;
     } all[] = {{ButtonDa, "&Da", ResultDa},
                {ButtonNu, "&Nu", ResultNu},
-               {ButtonOK, "&OK", ResultOK},
-               {ButtonRenunt, "&Renunt", ResultRenunt}};
+               {ButtonRenunt, "&Renunt", ResultRenunt},
+               {ButtonOK, "&OK", ResultOK}};
     bool first = true;
     for (const auto& b : all) {
         if (!(buttons & b.bit)) {
@@ -130,6 +133,24 @@ int TErori::Mesaj(const QString& title, const QString& text, int buttons, int ki
     const int result = exec();
     // Esc and closing the window give "Renunt".
     return result == QDialog::Rejected ? ResultRenunt : result;
+}
+
+void TErori::fitText(const QString& text)
+{
+    // Lines break where the text breaks them, never inside a name
+    // ("loc.DEALU MARE"): the window widens to the longest line. Only a line
+    // wider than the screen still wraps.
+    const QFontMetrics metrics(m_text->font());
+    int widest = 0;
+    for (const QString& line : text.split(u'\n')) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = shownOn ? shownOn->availableGeometry().width() : 1024;
+    const QMargins margins = m_text->contentsMargins();
+    const int room = screenWidth * 9 / 10 - margins.left() - margins.right();
+    m_text->setWordWrap(widest > room);
+    m_text->setMinimumWidth(std::min(widest, room) + margins.left() + margins.right());
 }
 
 void TErori::paintEvent(QPaintEvent* event)

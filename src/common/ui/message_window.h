@@ -9,7 +9,7 @@ class QProgressBar;
 namespace common::ui {
 
 // The message window: a coloured band with the title, the text, and a band
-// with up to four buttons ("&Da", "&Nu", "&OK", "&Renunt").
+// with up to four buttons, in the order "&Da", "&Nu", "&Renunt", "&OK".
 class TErori : public QDialog
 {
     Q_OBJECT
@@ -22,6 +22,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void fitText(const QString& text);
+
     QLabel* m_title = nullptr;
     QLabel* m_icon = nullptr;
     QLabel* m_text = nullptr;

@@ -15,6 +15,8 @@ QTableView* NewRecordGrid(QWidget* parent, const QString& objectName, QAbstractI
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setAlternatingRowColors(true);
     grid->setWordWrap(false);
+    // Tab leaves the grid for the next control instead of walking its cells.
+    grid->setTabKeyNavigation(false);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     return grid;

@@ -4,6 +4,8 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace reg::ui {
 
@@ -20,6 +22,31 @@ TCNPEdit::TCNPEdit(QWidget* parent) : QLineEdit(parent)
     // method composing.
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setContextMenuPolicy(Qt::NoContextMenu);
+    fitDigits();
+}
+
+void TCNPEdit::fitDigits()
+{
+    int digit = 0;
+    for (char c = '0'; c <= '9'; ++c) {
+        digit = qMax(digit, fontMetrics().horizontalAdvance(QLatin1Char(c)));
+    }
+    // The line keeps 2 pixels each side of the text and 1 for the caret.
+    const QMargins margins = textMargins();
+    const int text = digit * kLength + 2 * 2 + 1 + margins.left() + margins.right();
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    setFixedWidth(style()
+                      ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, sizeHint().height()), this)
+                      .width());
+}
+
+void TCNPEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        fitDigits();
+    }
 }
 
 QDate TCNPEdit::GetNascutLa() const

@@ -26,11 +26,14 @@ public:
     bool GetCorect() const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     void replaceText(const QString& text, int cursor);
+    // Wide enough for the 13 digits and the caret, none scrolled out of sight.
+    void fitDigits();
 
     bool m_acceptGol = false;
 };

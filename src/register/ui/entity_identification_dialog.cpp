@@ -50,10 +50,8 @@ void TModiIdentif2::build()
         SetWidthChars(code, 10);
     }
     SetWidthChars(m_nuiR, 14);
-    SetWidthChars(m_cuiR, 15);
     SetWidthChars(m_codExpl4, 8);
     SetWidthChars(m_representative.initial, 2);
-    SetWidthChars(m_representative.cnp, 15);
     SetWidthChars(m_representative.sex, 3);
     SetWidthChars(m_representative.deceased, 4);
     SetWidthChars(m_representative.birthDate, 11);
@@ -207,6 +205,11 @@ void TModiIdentif2::lookupUnitSiruta()
 void TModiIdentif2::lookupRepresentativeSiruta()
 {
     m_sirutaR->setText(LookupSiruta(m_services.db, SirutaField::Representative, m_locR->text()));
+}
+
+bool TModiIdentif2::checkFields()
+{
+    return CheckBirthDate(m_services.feedback, m_representative, this);
 }
 
 std::function<CommandResult(const Answers&)> TModiIdentif2::saving()

@@ -27,6 +27,7 @@ public:
 private:
     void build();
     bool prepare() override;
+    bool checkFields() override;
     std::function<CommandResult(const Answers&)> saving() override;
     void showData(const EntityIdentification& data);
     EntityIdentification readData() const;

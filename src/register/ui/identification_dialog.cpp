@@ -38,7 +38,6 @@ void TModiIdentif::build()
     SetWidthChars(m_nui1, 14);
     SetWidthChars(m_siruta2, 10);
     SetWidthChars(m_head.initial, 2);
-    SetWidthChars(m_head.cnp, 15);
     SetWidthChars(m_head.sex, 3);
     SetWidthChars(m_head.deceased, 4);
     SetWidthChars(m_head.birthDate, 11);
@@ -139,6 +138,11 @@ PersonIdentification TModiIdentif::readData() const
 void TModiIdentif::lookupSiruta()
 {
     m_siruta2->setText(LookupSiruta(m_services.db, SirutaField::Domicile, m_loc2->currentText()));
+}
+
+bool TModiIdentif::checkFields()
+{
+    return CheckBirthDate(m_services.feedback, m_head, this);
 }
 
 std::function<CommandResult(const Answers&)> TModiIdentif::saving()

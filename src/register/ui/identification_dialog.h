@@ -25,6 +25,7 @@ public:
 private:
     void build();
     bool prepare() override;
+    bool checkFields() override;
     std::function<CommandResult(const Answers&)> saving() override;
     void showData(const PersonIdentification& data);
     PersonIdentification readData() const;

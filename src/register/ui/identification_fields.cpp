@@ -4,6 +4,7 @@
 #include "common/ui/form_kit.h"
 #include "register/person_text.h"
 #include "register/ui/cnp_edit.h"
+#include "common/ui/run_command.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -90,6 +91,17 @@ void PersonFields::onNameChanged(std::function<void(const QString&)> handler)
     for (QLineEdit* part : {surname, initial, givenNames}) {
         QObject::connect(part, &QLineEdit::textChanged, part, [this, handler] { handler(fullName()); });
     }
+}
+
+bool CheckBirthDate(common::ui::Feedback& feedback, const PersonFields& person, QWidget* within)
+{
+    if (person.birthDate->isReadable()) {
+        return true;
+    }
+    ShowNotice(feedback,
+               Notice::balloon(person.birthDate->objectName(), QStringLiteral("Data nasterii e aiurea!")),
+               within);
+    return false;
 }
 
 } // namespace reg::ui

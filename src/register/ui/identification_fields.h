@@ -65,4 +65,10 @@ public:
     QComboBox* deceased = nullptr;
 };
 
+// Refuses a half-typed or impossible birth date as the member dialog does:
+// "Data nasterii e aiurea!" on the box, so that the stored date is not
+// overwritten by the empty one. A blank box is the empty date. True when the
+// date can be saved.
+bool CheckBirthDate(common::ui::Feedback& feedback, const PersonFields& person, QWidget* within);
+
 } // namespace reg::ui

@@ -43,6 +43,9 @@ bool IdentificationForm::Run(qint64 idid, int type)
 
 void IdentificationForm::Memoreaza()
 {
+    if (!checkFields()) {
+        return;
+    }
     const CommandResult result = RunCommand(m_services.feedback, this, saving());
     if (result.done()) {
         accept();

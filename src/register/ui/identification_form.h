@@ -39,6 +39,9 @@ protected:
     // Fills the lists and the fields for m_idid and m_type; false, the clerk
     // told why, when the data cannot be read.
     virtual bool prepare() = 0;
+    // The checks of the fields before any save; false, the clerk told on the
+    // field, when one cannot be saved as typed.
+    virtual bool checkFields() { return true; }
     // The save of the fields as they are now, run once for each answer the
     // clerk gives; it shows the texts as they are stored.
     virtual std::function<CommandResult(const Answers&)> saving() = 0;

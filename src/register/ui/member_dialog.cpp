@@ -141,6 +141,7 @@ TOmAdd::TOmAdd(common::ui::Feedback& feedback, QWidget* parent) : QDialog(parent
     for (QWidget* field : entries) {
         field->installEventFilter(this);
     }
+    common::ui::EnterTakesSuggestions(this);
     connect(m_CNP, &QLineEdit::textChanged, this, &TOmAdd::CNPChange);
     connect(m_Mentiuni, &QPlainTextEdit::textChanged, this, &TOmAdd::limitRemarks);
 }

@@ -244,7 +244,7 @@ void MembersPage::TiparesteClick()
     selectIndex(0);
     RegisterServices& services = m_host.services();
     ShowNotice(services.feedback,
-               PrintMembersList(services.db, services.state.folders.programDir, m_idid, m_year).notice, this);
+               PrintMembersList(services.db, services.reportPlaces(), m_idid, m_year).notice, this);
 }
 
 } // namespace reg::ui

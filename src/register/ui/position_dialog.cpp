@@ -3,6 +3,7 @@
 #include "common/ui/feedback.h"
 #include "common/ui/field_input.h"
 #include "common/ui/form_kit.h"
+#include "dbase/collation.h"
 #include "register/ui/position_record.h"
 #include "register/ui/register_controls.h"
 #include "register/ui/register_host.h"
@@ -67,7 +68,7 @@ void TModiROL::build()
 void TModiROL::prepare(const QStringList& localities, const VolumeKey& select)
 {
     QStringList sorted = localities;
-    sorted.sort();
+    dbase::SortRomanian(&sorted);
     m_localitC->clear();
     m_localitC->addItems(sorted);
     m_volumC->clear();

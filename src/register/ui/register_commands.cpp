@@ -181,11 +181,10 @@ void TEvidente::VolumeIndex()
     if (!m_opisOrd.Choose()) {
         return;
     }
-    const store::Folders& folders = m_services.state.folders;
-    const IndexPlaces places{folders.programDir, folders.dataDir, folders.machineTemp};
     BeginProgress(1);
-    const CommandResult result = WriteVolumeIndex(m_services.db, places, volume, m_opisOrd.order(),
-                                                  [](const QString& file) { platform::openWithShell(file); });
+    const CommandResult result =
+        WriteVolumeIndex(m_services.db, m_services.reportPlaces(), volume, m_opisOrd.order(),
+                         [](const QString& file) { platform::openWithShell(file); });
     EndProgress();
     goToIdid(idid);
     if (!result.done()) {

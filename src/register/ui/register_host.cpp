@@ -14,6 +14,11 @@ LogTarget RegisterServices::logTarget() const
     return LogTarget{state.settings(), state.userTag};
 }
 
+common::ReportPlaces RegisterServices::reportPlaces() const
+{
+    return {state.folders.programDir, state.folders.dataDir, state.folders.machineTemp};
+}
+
 bool RegisterServices::readOnly() const
 {
     return state.readOnlyMode;

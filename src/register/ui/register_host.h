@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/template_file.h"
 #include "register/command.h"
 
 #include <QWidget>
@@ -30,6 +31,9 @@ struct RegisterServices
 
     CommandContext commandContext(Progress* progress = nullptr) const;
     LogTarget logTarget() const;
+    // The council's templates in the data folder, reports in the program
+    // folder.
+    common::ReportPlaces reportPlaces() const;
     bool readOnly() const;
 };
 

@@ -6,6 +6,7 @@
 #include "register/position_list.h"
 #include "register/ui/position_record.h"
 #include "register/ui/positions_model.h"
+#include "store/ui/window_geometry.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -31,7 +32,8 @@ TEvidente::TEvidente(RegisterServices& services, TVolAdd& volAdd, TModiROL& modi
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     m_registerPages.fill(nullptr, PageCount);
     build();
-    resize(1280, 800);
+    // Fitted to the screen it opens on, and where the clerk left it last.
+    store::ui::KeepGeometry(this, m_services.state, QSize(1280, 800));
 }
 
 TEvidente::~TEvidente() = default;
@@ -381,6 +383,18 @@ void TEvidente::chapterClicked()
             ShowChapterPage(down);
         }
     });
+}
+
+void TEvidente::stepChapter(int step)
+{
+    const int from = qMax(1, m_chapterGroup->checkedId());
+    for (int i = 1; i < PageCount; ++i) {
+        const int number = (from - 1 + step * i + PageCount * PageCount) % PageCount + 1;
+        if (QPushButton* button = m_chapterButtons.at(number - 1); button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
 }
 
 void TEvidente::ShowChapterPage(int number)

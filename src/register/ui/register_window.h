@@ -141,6 +141,9 @@ private:
     void cursorMoved();
     void showHeader(const PositionRecord* record);
     void chapterClicked();
+    // Shows the next (1) or previous (-1) page that can be shown, around
+    // the list.
+    void stepChapter(int step);
     void loadPage(int number);
     RegisterPage* page(int number) const;
     CommandContext context() { return m_services.commandContext(this); }

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
@@ -262,6 +263,11 @@ QWidget* TEvidente::buildPositionsPage()
         button->setObjectName(QLatin1String(b.name));
         button->setToolTip(QLatin1String(b.hint));
         button->setAutoDefault(false);
+        // Hidden in read-only mode, a command keeps its room: "&Cautare om"
+        // stays where the clerk knows it, at its width.
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
         connect(button, &QPushButton::clicked, this, b.slot);
         commands->addWidget(button, b.row, b.column);
     }
@@ -293,19 +299,28 @@ QWidget* TEvidente::buildChapterButtons()
         button->setCheckable(true);
         button->setFlat(true);
         button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::NoFocus);
+        // One stop of Tab, on the page shown; the arrows go from chapter to chapter.
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setAutoExclusive(true);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { text-align: left; padding: 3px 8px; border: none; }"
-                           "QPushButton:hover { background: #dce6f2; }"
-                           "QPushButton:checked { background: #2f6db5; color: white; }"
-                           "QPushButton:disabled { color: #9a9a9a; }"));
+        button->setStyleSheet(QStringLiteral(
+            "QPushButton { text-align: left; padding: 2px 7px; border: 1px solid transparent; }"
+            "QPushButton:hover { background: #dce6f2; }"
+            "QPushButton:checked { background: #2f6db5; color: white; }"
+            "QPushButton:focus { border: 1px dotted #1a1a1a; }"
+            "QPushButton:checked:focus { border: 1px dotted white; }"
+            "QPushButton:disabled { color: #9a9a9a; }"));
         m_chapterGroup->addButton(button, n);
         m_chapterButtons << button;
         layout->addWidget(button);
     }
     layout->addStretch();
     connect(m_chapterGroup, &QButtonGroup::idClicked, this, [this] { chapterClicked(); });
+    // From any field of the window, as between the tabs of a notebook.
+    auto* nextPage = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this);
+    connect(nextPage, &QShortcut::activated, this, [this] { stepChapter(1); });
+    auto* previousPage = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this);
+    connect(previousPage, &QShortcut::activated, this, [this] { stepChapter(-1); });
     panel->setFixedWidth(300);
     return panel;
 }

@@ -1,5 +1,6 @@
 #include "shell/ui/application.h"
 
+#include "chapters/ui/chapter_page_widget.h"
 #include "common/machine.h"
 #include "common/ui/feedback.h"
 #include "platform/single_instance.h"
@@ -11,6 +12,8 @@
 #include "shell/ui/date_range_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/password_dialog.h"
+#include "shell/ui/program_icon.h"
+#include "shell/ui/qt_texts.h"
 #include "shell/ui/splash_window.h"
 #include "store/admin_password.h"
 #include "store/ui/admin_dialog.h"
@@ -34,6 +37,10 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
                                    QObject* parent)
     : QObject(parent), m_arguments(arguments), m_executablePath(executablePath)
 {
+    // Every window shows the program's icon, and Qt's own windows speak
+    // Romanian.
+    QApplication::setWindowIcon(ProgramIcon());
+    InstallRomanianQtTexts(QCoreApplication::instance());
     m_windows.form1 = std::make_unique<TForm1>();
     m_windows.form3 = std::make_unique<TForm3>(m_state, m_db, m_windows);
     m_windows.form5 = std::make_unique<TForm5>();
@@ -74,11 +81,12 @@ void ZavokApplication::connectWindows()
 
 void ZavokApplication::plugChapterPages()
 {
-    // No chapter is built yet: each page shows its caption.
+    // The chapters edited in a grid get theirs; a page not built yet shows its caption.
     reg::ui::TEvidente& window = m_windows.registerWindows->evidente();
     for (int page = reg::ui::TEvidente::FirstChapterPage; page <= reg::ui::TEvidente::PageCount; ++page) {
         window.setPage(page, new reg::ui::CaptionPage(page));
     }
+    chapters::ui::InstallChapterPages(window);
 }
 
 void ZavokApplication::start()
@@ -160,6 +168,14 @@ void ZavokApplication::Timer1Timer()
         end();
         return;
     }
+    if (m_state.repairOnly()) {
+        feedback.Mesaj(QStringLiteral("Pornire Zavok 2010"), DamagedTablesMessage(m_state.damagedTables),
+                       ButtonOK, KindEroare);
+    } else if (!startup.upgradeNotes().isEmpty()) {
+        feedback.Mesaj(QStringLiteral("Actualizare date"),
+                       startup.upgradeNotes() + QStringLiteral("\rCampurile au ramas asa cum erau."),
+                       ButtonOK, KindAtentie);
+    }
     main.setStatusText(startup.statusText());
     main.setWindowTitle(MainWindowCaption());
     splash.unsetCursor();
@@ -202,10 +218,21 @@ void ZavokApplication::activateFromOtherStart(const QStringList& arguments)
 
 int RunProgram(const QStringList& arguments, const QString& executablePath, const QString& instanceKey)
 {
-    platform::SingleInstance instance(instanceKey);
+    // One copy per program folder, whoever starts it: pruning, packing and
+    // recounting take the folder's data for their own.
+    const QString programDir = store::DefaultProgramDir(QFileInfo(executablePath).absolutePath());
+    platform::SingleInstance instance(instanceKey, programDir);
     if (!instance.claim()) {
-        instance.handOver(arguments);
-        return 0;
+        if (instance.heldBySameSession() && instance.handOver(arguments)) {
+            return 0;
+        }
+        const platform::InstanceOwner& holder = instance.holder();
+        QApplication::setWindowIcon(ProgramIcon());
+        InstallRomanianQtTexts(QCoreApplication::instance());
+        Feedback feedback;
+        feedback.Mesaj(QStringLiteral("Zavok 2010"),
+                       AlreadyOpenMessage(programDir, holder.user, holder.machine), ButtonOK, KindAtentie);
+        return 1;
     }
     QApplication::setQuitOnLastWindowClosed(false);
     ZavokApplication program(arguments, executablePath);

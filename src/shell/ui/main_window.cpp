@@ -7,6 +7,7 @@
 #include "shell/ui/bar_icons.h"
 #include "shell/ui/password_dialog.h"
 #include "shell/ui/program_windows.h"
+#include "store/admin_password.h"
 #include "store/change_log.h"
 #include "store/folders.h"
 #include "store/process_state.h"
@@ -49,6 +50,12 @@ const char* kBarStyle = R"(
         border: 1px solid #8FA6C6; border-radius: 3px; padding: 0 6px; }
 #Anul QAbstractItemView { color: white; background: #10233F; selection-background-color: #3F7FC6; }
 )";
+
+// What a start or an end could not record is told, not lost.
+void reportUnwritten(Feedback& feedback, const QString& title, const QString& what, const QString& error)
+{
+    feedback.Mesaj(title, what + QStringLiteral("\r") + error, ButtonOK, KindEroare);
+}
 
 } // namespace
 
@@ -246,7 +253,7 @@ void TForm3::RunMainWindow()
     }
     const qint64 year = store::ReadSettingNumber(m_state.settings(), kConst, kYearKey) / 10000;
     m_Anul->setCurrentIndex(int(std::clamp<qint64>(year, 0, m_Anul->count() - 1)));
-    store::WriteLog(m_db, m_state.settings(), m_state.userTag, QStringLiteral("Pornire Zavok 2010"));
+    writeHistory(QStringLiteral("Pornire Zavok 2010"));
     m_running = true;
     show();
 }
@@ -259,12 +266,23 @@ void TForm3::MButAdmClick()
         }
         return;
     }
-    if (store::ReadSetting(m_state.settings(), QStringLiteral("INIT"), QStringLiteral("WIN")).isEmpty()) {
+    QString problem;
+    const store::PasswordState password = store::AdminPasswordState(m_state.settings(), &problem);
+    if (password == store::PasswordState::None) {
         feedback().Mesaj(QStringLiteral("Administrare"),
                          QStringLiteral("        ATENTIE!\r\nNu aveti nicio parola!"), ButtonOK, KindAtentie);
         m_state.readOnlyMode = false;
         UnlockMainWindow();
         return;
+    }
+    // Settings that cannot be read might hold a password: never full access,
+    // at most the read-only access of an empty password.
+    const bool unreadable = password == store::PasswordState::Unreadable;
+    if (unreadable) {
+        feedback().Mesaj(QStringLiteral("Administrare"),
+                         QStringLiteral("Setarile programului nu pot fi citite:\r") + problem +
+                             QStringLiteral("\rParola nu poate fi verificata."),
+                         ButtonOK, KindEroare);
     }
     QString typed;
     if (!m_windows.form5->InputQuery2(&typed)) {
@@ -275,6 +293,13 @@ void TForm3::MButAdmClick()
         UnlockMainWindow();
         feedback().Mesaj(QStringLiteral("Bine ati venit!"),
                          QStringLiteral("Nu aveti dreptul sa modificati datele!"), ButtonOK, KindAtentie);
+        return;
+    }
+    if (unreadable) {
+        feedback().Mesaj(
+            QStringLiteral("Administrare"),
+            QStringLiteral("Parola nu poate fi verificata: setarile programului nu pot fi citite!"), ButtonOK,
+            KindEroare);
         return;
     }
     // Without the password store connected no typed text can match.
@@ -288,14 +313,31 @@ void TForm3::MButAdmClick()
     UnlockMainWindow();
 }
 
+void TForm3::writeHistory(const QString& action)
+{
+    // Nothing is written into the tables while one of them is damaged.
+    if (m_state.repairOnly()) {
+        return;
+    }
+    QString error;
+    if (!store::WriteLog(m_db, m_state.settings(), m_state.userTag, action, &error)) {
+        feedback().Mesaj(QStringLiteral("Istoric modificari date"),
+                         QStringLiteral("Linia \"") + action +
+                             QStringLiteral("\" nu a putut fi scrisa in istoric:\r") + error,
+                         ButtonOK, KindEroare);
+    }
+}
+
 void TForm3::UnlockMainWindow()
 {
     m_state.unlocked = true;
     m_MButAdm->setIcon(barIcon(BarPicture::Unlocked));
     m_MButAdm->repaint();
-    for (QToolButton* working : {m_MBut1, m_MButP, m_MBut2, m_MBut3}) {
-        working->show();
+    // Over a damaged table only the utilities stay, for a save or a restore.
+    for (QToolButton* working : {m_MBut1, m_MButP, m_MBut2}) {
+        working->setVisible(!m_state.repairOnly());
     }
+    m_MBut3->show();
     m_MButAdm->setVisible(!m_state.readOnlyMode);
     updateItems();
 }
@@ -319,7 +361,14 @@ void TForm3::MButPClick()
 
 bool TForm3::loggedIn() const
 {
-    return !m_MBut1->isHidden();
+    return m_state.unlocked && !m_endingQuietly;
+}
+
+QString TForm3::autoBackupFolder() const
+{
+    // The folder the administration shows; deciding whether to offer a
+    // backup creates nothing.
+    return store::ReadMachineSetting(m_state.settings(), QStringLiteral("CALESALVARI")).trimmed();
 }
 
 void TForm3::closeEvent(QCloseEvent* event)
@@ -337,6 +386,11 @@ void TForm3::closeEvent(QCloseEvent* event)
 
 void TForm3::FormClose()
 {
+    m_AutoBackupWanted = false;
+    // Nothing could change over a damaged table, and a copy of it is no backup.
+    if (m_state.repairOnly()) {
+        return;
+    }
     if (m_state.saveOpen() && loggedIn()) {
         if (feedback().Mesaj(QStringLiteral("Salvare modificari"),
                              QStringLiteral("Doriti sa salvati modificarile ?"), ButtonDa | ButtonNu,
@@ -345,11 +399,10 @@ void TForm3::FormClose()
             return;
         }
     }
-    m_AutoBackupWanted = false;
     const store::Folders& f = m_state.folders;
     const bool local = f.mode != store::WorkMode::Server && f.dataDir == f.localDataDir;
     m_AutoBackupWanted = loggedIn() && local && !m_state.saveOpen() &&
-                         QFileInfo(store::BackupFolder(m_state.settings(), QDir::homePath())).isDir() &&
+                         QFileInfo(autoBackupFolder()).isDir() &&
                          feedback().Mesaj(QStringLiteral("Salvare Automata"),
                                           QStringLiteral("Doriti sa facem o copie la datele de azi?"),
                                           ButtonDa | ButtonNu, KindConfirmare) == ResultDa;
@@ -357,9 +410,13 @@ void TForm3::FormClose()
 
 void TForm3::finishRun()
 {
-    store::WriteSettingNumber(m_state.settings(), kConst, kYearKey, qint64(m_Anul->currentIndex()) * 10000);
-    store::WriteLog(m_db, m_state.settings(), m_state.userTag,
-                    QStringLiteral("Inchidere program Zavok 2010"));
+    const QString title = QStringLiteral("Inchidere program");
+    QString error;
+    if (!store::WriteSettingNumber(m_state.settings(), kConst, kYearKey,
+                                   qint64(m_Anul->currentIndex()) * 10000, &error)) {
+        reportUnwritten(feedback(), title, QStringLiteral("Anul ales nu a fost memorat!"), error);
+    }
+    writeHistory(QStringLiteral("Inchidere program Zavok 2010"));
     if (m_AutoBackupWanted) {
         exitBackup();
     }
@@ -370,7 +427,7 @@ void TForm3::exitBackup()
     const store::Folders& f = m_state.folders;
     QString target = f.openedArchive;
     if (target.isEmpty()) {
-        const QString folder = store::BackupFolder(m_state.settings(), QDir::homePath());
+        const QString folder = autoBackupFolder();
         QDir().mkpath(folder);
         target = ExitBackupName(folder, platform::now().date());
     }

@@ -123,6 +123,8 @@ private:
         Gate gate = Gate::None;
         QString refusalTitle;
         std::function<bool()> ready;
+        // Still works while a table is damaged.
+        bool inRepair = false;
     };
 
     QToolButton* addButton(const QString& name, const QString& text, const QString& hint, const QIcon& icon);
@@ -157,6 +159,9 @@ private:
     void finishRun();
     void exitBackup();
     bool loggedIn() const;
+    QString autoBackupFolder() const;
+    // A line of the change history; a failure is shown to the clerk.
+    void writeHistory(const QString& action);
     Feedback& feedback() const;
 
     store::ProcessState& m_state;
@@ -189,6 +194,7 @@ private:
 
     bool m_AutoBackupWanted = false;
     bool m_running = false;
+    bool m_endingQuietly = false;
 };
 
 } // namespace shell::ui

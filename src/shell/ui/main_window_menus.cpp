@@ -89,6 +89,8 @@ void TForm3::buildPopupMenu2()
     addItem(
         m_PopupMenu2, QStringLiteral("Salvare / Incarcare baza de date"), Gate::DisabledReadOnly, {},
         [this] { return bool(m_backup); }, [this] { BackupClick(); });
+    // The way to mend a damaged table.
+    m_items.last().inRepair = true;
     addItem(
         m_PopupMenu2, QStringLiteral("Adaugare date dintr-o salvare"), Gate::DisabledReadOnly,
         QStringLiteral("Adaugare Date"), [this] { return bool(m_addFromSave); },
@@ -166,6 +168,9 @@ QAction* TForm3::addCarriedItem(QMenu* menu, const QString& text, Gate gate, boo
 
 bool TForm3::passesGate(const Item& item)
 {
+    if (m_state.repairOnly() && !item.inRepair) {
+        return false;
+    }
     switch (item.gate) {
     case Gate::None:
         return true;
@@ -197,7 +202,8 @@ void TForm3::refuseWithoutPassword(const QString& title)
 void TForm3::updateItems()
 {
     for (const Item& item : std::as_const(m_items)) {
-        const bool greyed = item.gate == Gate::DisabledReadOnly && m_state.readOnlyMode;
+        const bool greyed = (item.gate == Gate::DisabledReadOnly && m_state.readOnlyMode) ||
+                            (m_state.repairOnly() && !item.inRepair);
         item.action->setEnabled(item.ready() && !greyed);
     }
     // A submenu with nothing to choose is greyed as a whole.
@@ -230,7 +236,8 @@ void TForm3::openCarried(bool document, const QString& fileName)
 
 void TForm3::endWithoutQuestions()
 {
-    // Without the working buttons the closing asks nothing.
+    // The closing asks nothing.
+    m_endingQuietly = true;
     m_MBut1->hide();
     close();
 }

@@ -78,6 +78,7 @@ TForm4::TForm4(Feedback& feedback, const Folders& folders, QWidget* parent)
         return QFileDialog::getExistingDirectory(this, title, start, QFileDialog::ShowDirsOnly);
     };
     build();
+    common::ui::EnterTakesSuggestions(this);
 }
 
 void TForm4::build()

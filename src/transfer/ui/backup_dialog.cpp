@@ -30,6 +30,8 @@ QString chooseFile(QWidget* parent, QFileDialog::AcceptMode mode, const QString&
                    const QString& start)
 {
     QFileDialog dialog(parent, title, start, filter);
+    // Qt's own dialog, which speaks Romanian whatever the desktop speaks.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     dialog.setDefaultSuffix(QStringLiteral("zvk"));
     if (mode == QFileDialog::AcceptSave) {

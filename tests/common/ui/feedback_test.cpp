@@ -1,13 +1,17 @@
+#include "common/ui/balloon.h"
 #include "common/ui/feedback.h"
 #include "common/ui/message_window.h"
 #include "test_registry.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
 
 using namespace common;
 using namespace common::ui;
@@ -76,6 +80,74 @@ private Q_SLOTS:
         QVERIFY(seen.contains(press) || press == "Esc");
         QCOMPARE(feedback.shown().size(), 1);
         QCOMPARE(feedback.shown().first().text, QString("Stergeti volumul?\rSigur?"));
+    }
+
+    void buttonsInTheirOrder_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<int>("scripted");
+        const int all = ButtonDa | ButtonNu | ButtonOK | ButtonRenunt;
+        QTest::newRow("all four") << all << QStringList{"&Da", "&Nu", "&Renunt", "&OK"} << int(ResultDa);
+        QTest::newRow("OK and Renunt")
+            << (ButtonOK | ButtonRenunt) << QStringList{"&Renunt", "&OK"} << int(ResultRenunt);
+        QTest::newRow("Nu and OK") << (ButtonNu | ButtonOK) << QStringList{"&Nu", "&OK"} << int(ResultNu);
+    }
+
+    void buttonsInTheirOrder()
+    {
+        QFETCH(int, mask);
+        QFETCH(QStringList, order);
+        QFETCH(int, scripted);
+        Feedback feedback;
+        QStringList seen;
+        whenShown([&](QDialog* dialog) {
+            QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+            std::sort(buttons.begin(), buttons.end(),
+                      [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+            for (QPushButton* b : buttons) {
+                seen << b->text();
+            }
+            dialog->reject();
+        });
+        feedback.Mesaj("Iesire", "Salvam?", mask, KindConfirmare);
+        QCOMPARE(seen, order);
+        // A test that queues nothing gets the first button shown.
+        Feedback script;
+        script.setScripted(true);
+        QCOMPARE(script.Mesaj("Iesire", "Salvam?", mask, KindConfirmare), scripted);
+    }
+
+    void namesAreNotBrokenAcrossLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("duplicate CNP") << "CNP-ul deja exista loc.DEALU MARE TIP 1 Vol. 12 Poz. 345, "
+                                          "POPESCU-STANESCU I. MARIA MAGDALENA\rContinuam asa ?";
+        QTest::newRow("one long line") << "Doriti sa stergeti pozitia 12 din volumul 3 al localitatii "
+                                          "loc.DEALU MARE, TIP 1, cu toate datele ei?";
+    }
+
+    void namesAreNotBrokenAcrossLines()
+    {
+        QFETCH(QString, text);
+        Feedback feedback;
+        int labelWidth = 0;
+        int widest = 0;
+        whenShown([&](QDialog* dialog) {
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (label->text().contains("DEALU")) {
+                    labelWidth = label->contentsRect().width();
+                    for (const QString& line : label->text().split(u'\n')) {
+                        widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+                    }
+                }
+            }
+            dialog->reject();
+        });
+        feedback.Mesaj("Adaugare membru", text, ButtonDa | ButtonNu, KindAtentie);
+        QVERIFY(widest > 0);
+        // Every line is laid out whole.
+        QVERIFY2(labelWidth >= widest, qPrintable(QString("%1 < %2").arg(labelWidth).arg(widest)));
     }
 
     void captionsOfTheKinds_data()
@@ -154,6 +226,52 @@ private Q_SLOTS:
         QCOMPARE(feedback.shown().at(0).title, QString("Problema !"));
         QCOMPARE(feedback.shown().at(1).title, QString("Atentie!"));
         QCOMPARE(feedback.shown().at(0).type, ShownMessage::ProblemBalloon);
+    }
+
+    // What used to hide a balloon at once leaves it for its time: the press
+    // of the button that refused, the focus going to the wrong field, the
+    // mouse moving on. A "\r" of its text breaks the line.
+    void balloonStaysItsTime()
+    {
+        Feedback feedback;
+        feedback.setScripted(true);
+        QDialog form;
+        auto* field = new QLineEdit(&form);
+        auto* other = new QLineEdit(&form);
+        auto* save = new QPushButton(QStringLiteral("&Memoreaza"), &form);
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(field);
+        layout->addWidget(other);
+        layout->addWidget(save);
+        QObject::connect(save, &QPushButton::clicked, &form, [&] {
+            feedback.ShowProblemBalloon(
+                QStringLiteral("ROLUL 7 exista in SAT la Volumul 1\r pozitia 5 TIP 1!"), field);
+            field->setFocus();
+        });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        other->setFocus();
+
+        QTest::mouseClick(save, Qt::LeftButton);
+        const Balloon& balloon = feedback.balloon();
+        QVERIFY(balloon.isVisible());
+        QCOMPARE(balloon.control(), field);
+        QCOMPARE(balloon.title(), QString("Problema !"));
+        QCOMPARE(balloon.text(), QString("ROLUL 7 exista in SAT la Volumul 1\n pozitia 5 TIP 1!"));
+        QCOMPARE(field->hasFocus(), true);
+        QVERIFY(balloon.geometry().top() >= field->mapToGlobal(QPoint(0, field->height())).y());
+
+        QTest::mouseMove(other);
+        QTest::mouseClick(other, Qt::LeftButton);
+        QTest::keyClick(other, Qt::Key_A);
+        QTest::qWait(50);
+        QVERIFY(balloon.isVisible());
+        QVERIFY(balloon.remainingTime() > 0);
+
+        // It goes with its window.
+        form.hide();
+        QVERIFY(!balloon.isVisible());
+        QCOMPARE(balloon.remainingTime(), 0);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "clerk_keys.h"
 #include "register/ui/cnp_edit.h"
 #include "register/ui/entity_identification_dialog.h"
 #include "register/ui/identification_dialog.h"
@@ -171,6 +172,18 @@ void enterOn(QWidget* dialog, const char* name)
     QVERIFY(w);
     w->setFocus();
     QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+}
+
+// Types the digits of a date into a birth date box over what it shows.
+void typeDate(QWidget* dialog, const char* name, const QString& digits)
+{
+    auto* box = control<reg::ui::BirthDateEdit>(dialog, name);
+    QVERIFY(box);
+    QLineEdit* edit = box->editor();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, digits);
 }
 
 void clickMemoreaza(QWidget* dialog)
@@ -376,6 +389,68 @@ private Q_SLOTS:
         });
     }
 
+    // Both identification dialogs: a date the clerk has not finished typing,
+    // or one that does not exist, never replaces the stored birth date.
+    void unreadableBirthDateIsRefused_data()
+    {
+        QTest::addColumn<qint64>("idid");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // DATAN afterwards; empty when refused
+        QTest::newRow("head, half typed") << Person << 1 << "DataN1"
+                                          << "120519"
+                                          << "";
+        QTest::newRow("head, 31 February") << Person << 1 << "DataN1"
+                                           << "31021980"
+                                           << "";
+        QTest::newRow("head, blank box") << Person << 1 << "DataN1"
+                                         << ""
+                                         << "~";
+        QTest::newRow("head, whole date") << Person << 1 << "DataN1"
+                                          << "03041975"
+                                          << "1975-04-03";
+        QTest::newRow("representative, half typed") << Entity << 3 << "DataNR"
+                                                    << "1205"
+                                                    << "";
+        QTest::newRow("representative, 30 February") << Entity << 3 << "DataNR"
+                                                     << "30022001"
+                                                     << "";
+        QTest::newRow("representative, blank box") << Entity << 3 << "DataNR"
+                                                   << ""
+                                                   << "~";
+    }
+    void unreadableBirthDateIsRefused()
+    {
+        QFETCH(qint64, idid);
+        QFETCH(int, type);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        IdentDesk d;
+        d.exec("UPDATE CAP1 SET DATAN = ? WHERE IDID = ? AND RAND = 1", {QDate(1971, 2, 3), idid});
+        QDialog& dialog = type < 3 ? static_cast<QDialog&>(d.persons) : static_cast<QDialog&>(d.entities);
+        const char* given = type < 3 ? "Prenume1" : "PrenumeR";
+        bool open = false;
+        const bool saved = runDriven(
+            dialog, [&] { return type < 3 ? d.persons.Run(idid, type) : d.entities.Run(idid, type); },
+            [&] {
+                typeInto(&dialog, given, "maria");
+                typeDate(&dialog, qPrintable(box), typed);
+                clickMemoreaza(&dialog);
+                open = dialog.isVisible();
+            });
+        const bool refused = stored.isEmpty();
+        QCOMPARE(saved, !refused);
+        QCOMPARE(open, refused);
+        QCOMPARE(d.shown(), refused ? QStringList{"balloon|Data nasterii e aiurea!"} : QStringList());
+        QCOMPARE(d.rowOne("DATAN, PRENUME", idid),
+                 refused ? QString("1971-02-03|Prenume") : stored + QString("|Maria"));
+        // nothing is written while the date is refused
+        QCOMPARE(d.stored(type < 3 ? "NUME1" : "NUMER", idid),
+                 refused ? QString(type < 3 ? "POPESCU ION" : "") : QString("NUME Maria"));
+    }
+
     void onlyHouseholdTypes()
     {
         IdentDesk d;
@@ -501,6 +576,133 @@ private Q_SLOTS:
         QVERIFY(!runDriven(
             d.entities, [&] { return d.entities.Run(Person, 1); }, [] {}, &shown));
         QVERIFY(!shown);
+    }
+};
+
+// The clerk's keys in both identification dialogs.
+class IdentificationKeysTest : public QObject
+{
+    Q_OBJECT
+
+    static QDialog* dialogOf(IdentDesk& d, qint64 idid)
+    {
+        return idid == Entity || idid == Subunit ? static_cast<QDialog*>(&d.entities) : &d.persons;
+    }
+    static bool run(IdentDesk& d, qint64 idid, const std::function<void()>& drive)
+    {
+        const int type = idid == Domicile ? 2 : idid == Entity ? 3 : idid == Subunit ? 4 : 1;
+        return runDriven(
+            *dialogOf(d, idid),
+            [&] { return type >= 3 ? d.entities.Run(idid, type) : d.persons.Run(idid, type); }, drive);
+    }
+
+private Q_SLOTS:
+    // Enter takes the completed suggestion and moves on: the next keys land
+    // in the next field, not at the end of the suggestion.
+    void enterTakesTheSuggestion_data()
+    {
+        QTest::addColumn<qint64>("idid");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("fields"); // "Name=text" after the keys
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("street, then its number") << Person << "Strada1"
+                                                 << "pr\n7\n"
+                                                 << QStringList{"Strada1=Principala", "Nr1=7"} << "Bloc1";
+        QTest::newRow("domicile locality gives its SIRUTA")
+            << Domicile << "Loc2"
+            << "bu\n"
+            << QStringList{"Loc2=BUCURESTI", "Siruta2=179132"} << "Strada2";
+        QTest::newRow("unit locality, then its code") << Entity << "Loc3"
+                                                      << "va\n\n"
+                                                      << QStringList{"Loc3=VALE", "Siruta3=777"} << "Strada3";
+        QTest::newRow("county from its list") << Entity << "Jud3"
+                                              << "ar\n"
+                                              << QStringList{"Jud3=ARAD"} << "Loc3";
+        QTest::newRow("a floor already used") << Person << "Etaj1"
+                                              << "p\n3\n"
+                                              << QStringList{"Etaj1=PARTER", "Apart1=3"} << "CodExpl1";
+    }
+    void enterTakesTheSuggestion()
+    {
+        QFETCH(qint64, idid);
+        QFETCH(QString, start);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, focus);
+        IdentDesk d;
+        d.set(Neighbour, "STRADA1", "Principala");
+        d.set(Neighbour, "ETAJ1", "PARTER");
+        QDialog* w = dialogOf(d, idid);
+        run(d, idid, [&] {
+            auto* field = control<QComboBox>(w, qPrintable(start));
+            QVERIFY(field);
+            // Suggestions follow the typing only in the window the keyboard is in.
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            field->setFocus();
+            field->lineEdit()->clear();
+            fixture::typeKeys(keys);
+            for (const QString& expected : fields) {
+                const QString name = expected.section(u'=', 0, 0);
+                QCOMPARE(name + "=" + textOf(w, qPrintable(name)), expected);
+            }
+            QCOMPARE(fixture::focusedField(), focus);
+            QVERIFY(w->isVisible());
+        });
+    }
+
+    void refusalsKeepTheirBalloon_data()
+    {
+        QTest::addColumn<qint64>("idid");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("mouse");
+        for (const bool mouse : {true, false}) {
+            const char* how = mouse ? ", clicked" : ", Alt+M";
+            QTest::addRow("no domicile locality%s", how)
+                << Domicile << "Loc2"
+                << ""
+                << "Lipseste Localitatea domiciliului stabil!" << mouse;
+            QTest::addRow("neither CNP nor CUI%s", how) << Entity << "CUIR"
+                                                        << "123"
+                                                        << "Asta nu e nici CNP, nici CUI!" << mouse;
+        }
+    }
+    void refusalsKeepTheirBalloon()
+    {
+        QFETCH(qint64, idid);
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(bool, mouse);
+        IdentDesk d;
+        QDialog* w = dialogOf(d, idid);
+        const bool saved = run(d, idid, [&] {
+            typeInto(w, qPrintable(name), typed);
+            fixture::pressMemoreaza(w, mouse ? fixture::Press::Mouse : fixture::Press::Keyboard, d.feedback);
+            QVERIFY(w->isVisible());
+            fixture::checkBalloon(d.feedback, control<QWidget>(w, qPrintable(name)), text);
+        });
+        QVERIFY(!saved);
+        QCOMPARE(d.shown(), QStringList{"balloon|" + text});
+    }
+
+    void cnpBoxesShowTheWholeCode_data()
+    {
+        QTest::addColumn<qint64>("idid");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("head of household") << Person << "CNP1";
+        QTest::newRow("representative") << Entity << "CNPR";
+        QTest::newRow("representative's code") << Entity << "CUIR";
+    }
+    void cnpBoxesShowTheWholeCode()
+    {
+        QFETCH(qint64, idid);
+        QFETCH(QString, name);
+        IdentDesk d;
+        QDialog* w = dialogOf(d, idid);
+        run(d, idid, [&] { fixture::checkWholeCnpShows(control<reg::ui::TCNPEdit>(w, qPrintable(name))); });
     }
 };
 
@@ -692,6 +894,7 @@ private Q_SLOTS:
 
 ZAVOK_TEST(IdentificationDialogTest)
 ZAVOK_TEST(EntityIdentificationDialogTest)
+ZAVOK_TEST(IdentificationKeysTest)
 ZAVOK_TEST(IdentificationTypedTextTest)
 ZAVOK_TEST(IdentificationPageTest)
 

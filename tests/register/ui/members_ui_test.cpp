@@ -1,4 +1,5 @@
 #include "../register_fixture.h"
+#include "clerk_keys.h"
 #include "register/ui/birth_date_edit.h"
 #include "register/ui/cnp_edit.h"
 #include "register/ui/member_dialog.h"
@@ -9,6 +10,7 @@
 #include "store/change_log.h"
 #include "test_registry.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -469,6 +471,70 @@ private Q_SLOTS:
         QCOMPARE(desk.grid().at(4).section('|', 4, 5), QString("cap de gospodarie|1"));
     }
 
+    // The head dies, a son takes his place; from then on the son is the head
+    // the checks protect, and the former head is a member like the others.
+    void replacingTheHeadOfHousehold()
+    {
+        MembersDesk desk;
+        desk.select(1);
+        QVERIFY(!desk.inDialog([&] { desk.button("Modi&fica persoana")->click(); },
+                               [&](TOmAdd& d) {
+                                   choose(field<QComboBox>(d, "Decedat"), "DA");
+                                   memoreaza(d);
+                               }));
+        const QString cnp = fixture::cnpWithControl("175060740001");
+        QVERIFY(!desk.inDialog([&] { desk.button("Adau&ga persoana")->click(); },
+                               [&](TOmAdd& d) {
+                                   QTest::keyClicks(field<QLineEdit>(d, "Prenume"), "radu");
+                                   QTest::keyClicks(field<TCNPEdit>(d, "CNP"), cnp);
+                                   choose(field<QComboBox>(d, "Denum"), "cap de gospodarie");
+                                   memoreaza(d);
+                               }));
+        const QStringList replaced{"1|POPESCU|Ion|5", "2|POPESCU|Maria|2", "3|POPESCU|Dan|3",
+                                   "4|POPESCU|Ana|3", "5|POPESCU|Radu|1"};
+        QCOMPARE(desk.members(), replaced);
+        QVERIFY(desk.shown().isEmpty());
+
+        // a second head while Radu lives
+        QVERIFY(desk.inDialog([&] { desk.button("Adau&ga persoana")->click(); },
+                              [&](TOmAdd& d) {
+                                  QTest::keyClicks(field<QLineEdit>(d, "Prenume"), "vlad");
+                                  choose(field<QComboBox>(d, "Denum"), "cap de gospodarie");
+                                  memoreaza(d);
+                              }));
+        QCOMPARE(desk.shown(), QStringList{"balloon|Exista deja un cap de gospodarie in viata!"});
+        desk.feedback.clearShown();
+
+        // a remark for the former head, in row 1
+        desk.select(1);
+        QVERIFY(!desk.inDialog([&] { desk.button("Modi&fica persoana")->click(); },
+                               [&](TOmAdd& d) {
+                                   QCOMPARE(field<QComboBox>(d, "Denum")->currentText(),
+                                            QString("neinrudit"));
+                                   QTest::keyClicks(field<QPlainTextEdit>(d, "Mentiuni"), "decedat in 2011");
+                                   memoreaza(d);
+                               }));
+        QVERIFY(desk.shown().isEmpty());
+        QCOMPARE(desk.members(), replaced);
+        QCOMPARE(fixture::rows(desk.db, "SELECT DENUM, MENTIUNI FROM CAP1 WHERE IDID = 10 AND RAND = 1"),
+                 QStringList{"neinrudit|decedat in 2011"});
+        QCOMPARE(fixture::rows(desk.db, "SELECT NUME1, CNP1 FROM IDENTIFICARE WHERE IDID = 10"),
+                 QStringList{"POPESCU Radu|" + cnp});
+
+        // Radu cannot be deleted; the former head can
+        desk.select(5);
+        desk.button("St&erge persoana")->click();
+        QCOMPARE(desk.shown(), QStringList{"Stergere persoana|Nu puteti sterge Capul de gospodarie!"});
+        desk.feedback.clearShown();
+        desk.select(1);
+        desk.feedback.queueAnswers({ResultDa});
+        desk.button("St&erge persoana")->click();
+        QCOMPARE(desk.members(), QStringList({"1|POPESCU|Maria|2", "2|POPESCU|Dan|3", "3|POPESCU|Ana|3",
+                                              "4|POPESCU|Radu|1"}));
+        QCOMPARE(fixture::rows(desk.db, "SELECT NUME1 FROM IDENTIFICARE WHERE IDID = 10"),
+                 QStringList{"POPESCU Radu"});
+    }
+
     void wrongFieldsShowABalloonThere_data()
     {
         QTest::addColumn<QString>("name");  // the field changed
@@ -509,6 +575,75 @@ private Q_SLOTS:
         QVERIFY(leftOpen);
         QCOMPARE(desk.shown(), QStringList{"balloon|" + text});
         QCOMPARE(desk.members().size(), 4);
+    }
+
+    // An Enter that picks a relationship from the open list also moves on.
+    void enterInTheOpenListMovesOn()
+    {
+        MembersDesk desk;
+        desk.inDialog([&] { desk.button("Adau&ga persoana")->click(); },
+                      [&](TOmAdd& d) {
+                          auto* denum = field<QComboBox>(d, "Denum");
+                          denum->setFocus();
+                          fixture::press(Qt::Key_F4);
+                          QVERIFY(denum->view()->isVisible());
+                          fixture::press(Qt::Key_Down);
+                          fixture::press(Qt::Key_Return);
+                          QCOMPARE(denum->currentText(), QString("fiu/fiica"));
+                          QVERIFY(!denum->view()->isVisible());
+                          QCOMPARE(fixture::focusedField(), QString("Decedat"));
+                          fixture::typeKeys("\n");
+                          QCOMPARE(fixture::focusedField(), QString("Mentiuni"));
+                      });
+    }
+
+    // A refusal's balloon stays up however "&Memoreaza" was pressed, though
+    // the focus goes to the field.
+    void refusalsKeepTheirBalloon_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("mouse");
+        for (const bool mouse : {true, false}) {
+            const char* how = mouse ? ", clicked" : ", Alt+M";
+            QTest::addRow("no given names%s", how) << "Prenume"
+                                                   << ""
+                                                   << "Prenume incorect!" << mouse;
+            QTest::addRow("half typed birth date%s", how) << "DataN"
+                                                          << "1205"
+                                                          << "Data nasterii e aiurea!" << mouse;
+        }
+    }
+    void refusalsKeepTheirBalloon()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(bool, mouse);
+        MembersDesk desk;
+        const bool leftOpen = desk.inDialog(
+            [&] { desk.button("Adau&ga persoana")->click(); },
+            [&](TOmAdd& d) {
+                QTest::keyClicks(field<QLineEdit>(d, "Prenume"), "Ioana");
+                choose(field<QComboBox>(d, "Denum"), "fiu/fiica");
+                auto* control = field<QWidget>(d, qPrintable(name));
+                retype(qobject_cast<QLineEdit*>(focusOf(control)), typed);
+                fixture::pressMemoreaza(&d, mouse ? fixture::Press::Mouse : fixture::Press::Keyboard,
+                                        desk.feedback);
+                QCOMPARE(d.focusWidget(), focusOf(control));
+                fixture::checkBalloon(desk.feedback, control, text);
+            });
+        QVERIFY(leftOpen);
+        QVERIFY(!desk.feedback.balloon().isVisible());
+        QCOMPARE(desk.members().size(), 4);
+    }
+
+    void cnpBoxShowsTheWholeCode()
+    {
+        MembersDesk desk;
+        desk.inDialog([&] { desk.button("Adau&ga persoana")->click(); },
+                      [&](TOmAdd& d) { fixture::checkWholeCnpShows(field<TCNPEdit>(d, "CNP")); });
     }
 
     void emptyBirthDateIsStoredEmptyAndShownAsDash()

@@ -1,4 +1,5 @@
 #include "common/ui/feedback.h"
+#include "clerk_keys.h"
 #include "register/ui/identification_dialog.h"
 #include "register/ui/index_order_dialog.h"
 #include "register/ui/member_dialog.h"
@@ -9,6 +10,8 @@
 #include "test_registry.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -513,5 +516,189 @@ private Q_SLOTS:
     }
 };
 
+// The register window and its volume and position dialogs under the
+// clerk's keyboard.
+class RegisterKeysTest : public QObject
+{
+    Q_OBJECT
+
+    // Two localities with a volume each, ARINI coded 1111 and BRAZI 2222.
+    static void twoLocalities(RegisterWindowDesk& desk)
+    {
+        desk.volume("ARINI", 1, 1, {1, 2});
+        desk.volume("BRAZI", 1, 1, {1});
+        QVERIFY(desk.db.exec("UPDATE VOLUME SET SIRUTA = '1111' WHERE LOCALIT = 'ARINI'"));
+        QVERIFY(desk.db.exec("UPDATE VOLUME SET SIRUTA = '2222' WHERE LOCALIT = 'BRAZI'"));
+    }
+
+    // The window opened and the keyboard in it, as the clerk finds it.
+    static void openActive(RegisterWindowDesk& desk)
+    {
+        desk.open();
+        QVERIFY(QTest::qWaitForWindowActive(&desk.window));
+        QTRY_COMPARE(QApplication::activeWindow(), &desk.window);
+    }
+
+private Q_SLOTS:
+    // Enter after Enter through "&Adauga Volum": each value lands in its
+    // field, the locality offered or completed takes its own SIRUTA code, and
+    // no other volume changes.
+    void addVolumeWithEnter_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("added");
+        QTest::newRow("the locality offered") << "\n\n\n2\n50\n1\n\n"
+                                              << "ARINI|1|1111|2|50|1";
+        QTest::newRow("a locality completed") << "br\n\n\n2\n50\n1\n\n"
+                                              << "BRAZI|1|2222|2|50|1";
+    }
+    void addVolumeWithEnter()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, added);
+        RegisterWindowDesk desk;
+        twoLocalities(desk);
+        const QStringList before = fixture::rows(
+            desk.db, "SELECT LOCALIT, TIPRA, SIRUTA, VOLUM, NRFILE, POZSTART FROM VOLUME ORDER BY IDVOL");
+        openActive(desk);
+        bool closed = false;
+        onModal<TVolAdd>([&](TVolAdd* dialog) {
+            QCOMPARE(fixture::focusedField(), QString("LocalitC"));
+            fixture::typeKeys(keys);
+            closed = !dialog->isVisible();
+        });
+        desk.click("AddVolB");
+        QVERIFY(closed);
+        QCOMPARE(desk.shown(), QStringList{"Adaugare volum|Volumul a fost adaugat cu succes!"});
+        QCOMPARE(fixture::rows(desk.db, "SELECT LOCALIT, TIPRA, SIRUTA, VOLUM, NRFILE, POZSTART FROM VOLUME "
+                                        "ORDER BY IDVOL"),
+                 before + QStringList{added});
+    }
+
+    // Enter in the open list of a locality chooses it and moves on.
+    void enterInAnOpenListMovesOn()
+    {
+        RegisterWindowDesk desk;
+        twoLocalities(desk);
+        openActive(desk);
+        QString chosen;
+        QString focus;
+        onModal<TModiROL>([&](TModiROL* dialog) {
+            auto* localitC = child<QComboBox>(dialog, "LocalitC");
+            QCOMPARE(fixture::focusedField(), QString("LocalitC"));
+            fixture::press(Qt::Key_F4);
+            QVERIFY(localitC->view()->isVisible());
+            fixture::press(Qt::Key_Down);
+            fixture::press(Qt::Key_Return);
+            chosen = localitC->currentText();
+            focus = fixture::focusedField();
+        });
+        desk.click("ModiPozB");
+        QCOMPARE(chosen, QString("BRAZI"));
+        QCOMPARE(focus, QString("TipRAC"));
+    }
+
+    void refusalsKeepTheirBalloon_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("mouse");
+        for (const bool mouse : {true, false}) {
+            const char* how = mouse ? ", clicked" : ", Alt+M";
+            QTest::addRow("volume without a number%s", how) << "AddVolB"
+                                                            << "VolumE"
+                                                            << "Lipseste numarul volumului!" << mouse;
+            QTest::addRow("position without a number%s", how) << "AddPozB"
+                                                              << "PozitiaE"
+                                                              << "Nu ati scris nicio pozitie!" << mouse;
+        }
+    }
+    void refusalsKeepTheirBalloon()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, mouse);
+        RegisterWindowDesk desk;
+        twoLocalities(desk);
+        openActive(desk);
+        const auto act = [&](QDialog* dialog) {
+            fixture::pressMemoreaza(dialog, mouse ? fixture::Press::Mouse : fixture::Press::Keyboard,
+                                    desk.feedback);
+            QVERIFY(dialog->isVisible());
+            fixture::checkBalloon(desk.feedback, child<QWidget>(dialog, qPrintable(field)), text);
+        };
+        if (command == "AddVolB") {
+            onModal<TVolAdd>(act);
+        } else {
+            onModal<TModiROL>(act);
+        }
+        desk.click(command);
+        QCOMPARE(desk.shown(), QStringList{"balloon|" + text});
+        QVERIFY(!desk.feedback.balloon().isVisible());
+    }
+
+    // Ctrl+PgDn and Ctrl+PgUp go round the pages that can be shown; Tab
+    // reaches the chapter of the page shown, and the arrows go from there.
+    void chaptersByKeyboard()
+    {
+        RegisterWindowDesk desk;
+        twoLocalities(desk);
+        openActive(desk);
+        QCOMPARE(desk.window.currentPage(), 1);
+        fixture::press(Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(desk.window.currentPage(), 2);
+        QVERIFY(desk.window.chapterButton(2)->isChecked());
+        fixture::press(Qt::Key_PageUp, Qt::ControlModifier);
+        fixture::press(Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(desk.window.currentPage(), 23);
+        fixture::press(Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(desk.window.currentPage(), 1);
+
+        desk.window.grid()->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 30 && !fixture::focusedField().startsWith("But"); ++i) {
+            fixture::press(Qt::Key_Tab);
+            visited << fixture::focusedField();
+        }
+        QCOMPARE(fixture::focusedField(), QString("But1"));
+        fixture::press(Qt::Key_Down);
+        QCOMPARE(desk.window.currentPage(), 2);
+        QCOMPARE(fixture::focusedField(), QString("But2"));
+        fixture::press(Qt::Key_Tab);
+        QVERIFY2(!fixture::focusedField().startsWith("But"), qPrintable(fixture::focusedField()));
+
+        // With no position listed only the list can be shown.
+        desk.window.chapterButton(1)->click();
+        desk.window.SelectVolume("NIMIC", 1, 1);
+        QCOMPARE(desk.window.currentPage(), 1);
+        fixture::press(Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(desk.window.currentPage(), 1);
+    }
+
+    // Read-only, "&Cautare om" keeps the place and size it has among the
+    // commands.
+    void readOnlyFindKeepsItsSize()
+    {
+        QRect normal;
+        {
+            RegisterWindowDesk desk;
+            twoLocalities(desk);
+            openActive(desk);
+            normal = desk.window.commandButton("FindB")->geometry();
+        }
+        RegisterWindowDesk desk;
+        desk.state.readOnlyMode = true;
+        twoLocalities(desk);
+        openActive(desk);
+        QPushButton* find = desk.window.commandButton("FindB");
+        QVERIFY(find->isVisible());
+        QCOMPARE(find->geometry(), normal);
+        QVERIFY(find->width() < desk.window.grid()->width() / 3);
+    }
+};
+
 ZAVOK_TEST(RegisterWindowTest)
+ZAVOK_TEST(RegisterKeysTest)
 #include "register_window_test.moc"

@@ -5,6 +5,8 @@
 #include "register/ui/caption_page.h"
 #include "register/ui/register_window.h"
 #include "register/ui/register_windows.h"
+#include "common/ui/message_window.h"
+#include "shell/ui/password_dialog.h"
 #include "shell/ui/splash_window.h"
 #include "store/schema.h"
 #include "store/schema_setup.h"
@@ -12,9 +14,13 @@
 #include "test_registry.h"
 #include "transfer/archive.h"
 #include "transfer/backup.h"
+#include "transfer/ui/backup_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QImageReader>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -106,6 +112,70 @@ private Q_SLOTS:
         QCOMPARE(places(program.app->database()), QStringList());
         QCOMPARE(program.app->database().scalar("SELECT ACTIUNE FROM LOG").toString(),
                  QString("Pornire Zavok 2010"));
+    }
+
+    void programIcon()
+    {
+        Program program;
+        // Every window, the desktop's entry and the file type show it.
+        const QList<QSize> sizes = program.main().windowIcon().availableSizes();
+        for (const int size : {16, 32, 48, 256}) {
+            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+        }
+        QCOMPARE(program.app->windows().form5->windowIcon().cacheKey(),
+                 QApplication::windowIcon().cacheKey());
+        QImageReader icon(m_machine->home() + "/ico1.ico");
+        QVERIFY2(icon.canRead(), qPrintable(icon.errorString()));
+        QVERIFY(icon.imageCount() >= 4);
+        QVERIFY(!icon.read().isNull());
+        const QString xdg = m_machine->path("xdg");
+        QVERIFY(QFileInfo::exists(xdg + "/icons/hicolor/48x48/apps/zavok2010.png"));
+        QVERIFY(QFileInfo::exists(xdg + "/icons/hicolor/48x48/mimetypes/application-x-zavok2010-zvk.png"));
+        QVERIFY(readFile(xdg + "/applications/zavok2010-zvk.desktop").contains("\nIcon=zavok2010\n"));
+    }
+
+    void fileDialogsOfBackupSpeakRomanian_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("accept");
+        QTest::newRow("save") << true << "&Salveaza";
+        QTest::newRow("restore") << false << "&Deschide";
+    }
+
+    void fileDialogsOfBackupSpeakRomanian()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, accept);
+        Program program;
+        program.logIn();
+        QStringList texts;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                    poll.stop();
+                    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                        texts << label->text();
+                    }
+                    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                        texts << button->text();
+                    }
+                    dialog->reject();
+                }
+            }
+        });
+        poll.start();
+        transfer::ui::TForm21& backup = *program.app->windows().form21;
+        if (save) {
+            backup.SaveDate();
+        } else {
+            backup.LoadDate(); // its question is answered "Da"
+        }
+        for (const QString& romanian : {QString("Cauta in:"), QString("&Nume fisier:"),
+                                        QString("Fisiere de tipul:"), accept, QString("Renunt")}) {
+            QVERIFY2(texts.contains(romanian), qPrintable(romanian + " not in " + texts.join('|')));
+        }
     }
 
     void registerOpensOnTheReferenceYear()
@@ -280,22 +350,156 @@ private Q_SLOTS:
         QCOMPARE(program.main().findChild<QLabel*>("ModePanel")->text(), QString("Lucru local."));
     }
 
-    void damagedTableEndsTheProgram()
+    void damagedTableOpensOnlyTheRepairs_data()
     {
-        QDir().mkpath(m_machine->home() + "/Data");
-        QFile file(m_machine->home() + "/Data/Cap7.DBF");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("not a table") << "Cap7.DBF" << false << "Cap7.DBF";
+        // The header counts records the file lacks: the table opens, read-only.
+        QTest::newRow("records missing") << "Volume.DBF" << true << "inregistrari";
+    }
+
+    void damagedTableOpensOnlyTheRepairs()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, opens);
+        QFETCH(QString, problem);
+        const QString data = m_machine->home() + "/Data";
+        QVERIFY(makeDataFolder(data, "ARINI"));
+        QByteArray bytes = opens ? readFile(data + "/" + table) : QByteArray("not a table");
+        if (opens) {
+            bytes[4] = 5;
+        }
+        QFile file(data + "/" + table);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("not a table");
+        file.write(bytes);
         file.close();
 
+        // Every start tells, the week of the pack or not.
+        for (int start = 0; start < 2; ++start) {
+            Program program;
+            QVERIFY(!program.finished);
+            QVERIFY(program.main().isVisible());
+            QCOMPARE(program.titles(), QStringList{"Pornire Zavok 2010"});
+            const QString text = program.feedback().shown().first().text;
+            QVERIFY2(text.startsWith("Tabele deteriorate:\r") && text.contains(table) &&
+                         text.contains(problem),
+                     qPrintable(text));
+            QVERIFY(program.main().findChild<QLabel*>("ModePanel")->text().contains("Tabele deteriorate!"));
+            int adminOpened = 0;
+            bool restored = false;
+            program.main().setAdminOpener([&adminOpened] { ++adminOpened; });
+            program.main().setBackupOpener([&restored] { return restored; });
+            program.main().setOpener(shell::ui::MainAction::Suggestions, [] {});
+            program.logIn();
+            for (const char* hidden : {"MBut1", "MButP", "MBut2"}) {
+                QVERIFY2(program.button(hidden)->isHidden(), hidden);
+            }
+            QVERIFY(!program.button("MBut3")->isHidden());
+            QVERIFY(program.item("Salvare / Incarcare baza de date")->isEnabled());
+            for (const char* text : {"Istoricul modificarii datelor", "Condica de sugestii"}) {
+                QVERIFY2(!program.item(text)->isEnabled(), text);
+            }
+            program.button("MButAdm")->click();
+            QCOMPARE(adminOpened, 1);
+            if (start == 0) {
+                program.main().close();
+            } else {
+                // The restore mends it and ends the program.
+                restored = true;
+                program.item("Salvare / Incarcare baza de date")->trigger();
+            }
+            QVERIFY(program.finished);
+            QVERIFY(program.feedback().shown().isEmpty());
+        }
+        // Nothing was written into the tables or packed.
+        QCOMPARE(readFile(data + "/" + table), bytes);
+        QCOMPARE(store::ReadSettingNumber(m_machine->machineSettings(), "CONST", "LASTPACK"), qint64(0));
+        dbase::Database db;
+        QVERIFY(db.open(data));
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM LOG").toInt(), 0);
+    }
+
+    void refusedWidthChangeIsShown()
+    {
+        const QString data = m_machine->home() + "/Data";
+        QVERIFY(QDir().mkpath(data));
+        {
+            dbase::Database db;
+            QVERIFY(db.open(data));
+            dbase::FieldList fields = store::tableLayout("IDENTIFICARE");
+            for (dbase::FieldSpec& field : fields) {
+                field.width = field.name == "NUME1" ? 80 : field.width;
+            }
+            QVERIFY(db.createTable("Identificare", fields));
+            QVERIFY(db.exec("INSERT INTO IDENTIFICARE (IDID, NUME1) VALUES (1, ?)", {QString(75, u'A')}));
+        }
         Program program;
-        QVERIFY(program.finished);
-        QVERIFY(!program.main().isVisible());
-        QCOMPARE(program.titles(), QStringList{"Pornire Zavok 2010"});
+        QVERIFY(program.main().isVisible());
+        QCOMPARE(program.titles(), QStringList{"Actualizare date"});
         const QString text = program.feedback().shown().first().text;
-        QVERIFY2(text.contains("Creaza baza.") && text.contains("Cap7.DBF"), qPrintable(text));
-        QCOMPARE(m_machine->trace().mid(m_machine->trace().size() - 2),
-                 QStringList({"Sterg temporarele.", "Form21.DelDir(Dir_Win + \\Temp\\TmpZavok)"}));
+        QVERIFY2(text.contains("NUME1") && text.contains("75"), qPrintable(text));
+    }
+
+    void failedHistoryLineIsShown_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("start") << true;
+        QTest::newRow("exit") << false;
+    }
+
+    void failedHistoryLineIsShown()
+    {
+        QFETCH(bool, atStart);
+        // Settings that cannot be read give no identifier for the line. A
+        // server folder is not recounted, so its start goes as far as the line.
+        const QString server = m_machine->path("server");
+        QVERIFY(makeDataFolder(server, "Server"));
+        QVERIFY(store::WriteMachineSetting(m_machine->machineSettings(), "SERVER", server));
+        const QString settings = server + "/Zavok2010.set";
+        QFile::remove(settings);
+        if (atStart) {
+            QVERIFY(QDir().mkpath(settings));
+        }
+        Program program;
+        QVERIFY(program.main().isVisible());
+        if (!atStart) {
+            QVERIFY(program.titles().isEmpty());
+            QVERIFY(QFile::remove(settings));
+            QVERIFY(QDir().mkpath(settings));
+            program.main().close();
+        }
+        const QString line = atStart ? "Pornire Zavok 2010" : "Inchidere program Zavok 2010";
+        // At exit the year cannot be kept either, and says so first.
+        const QStringList titles = atStart ? QStringList{"Istoric modificari date"}
+                                           : QStringList{"Inchidere program", "Istoric modificari date"};
+        QCOMPARE(program.titles(), titles);
+        const QString text = program.feedback().shown().last().text;
+        QVERIFY2(text.contains(line) && text.contains(settings), qPrintable(text));
+    }
+
+    void exitCreatesNoBackupFolderToDecide()
+    {
+        const QByteArray savedHome = qgetenv("HOME");
+        const QString home = m_machine->path("user");
+        qputenv("HOME", home.toUtf8());
+        // At start the default folder cannot be made: a file has its name.
+        const QString folder = home + "/Salvari_Zavok2010";
+        QVERIFY(QDir().mkpath(home));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        {
+            Program program;
+            program.logIn();
+            QVERIFY(QFile::remove(folder));
+            program.main().close();
+            QVERIFY(program.feedback().shown().isEmpty());
+        }
+        qputenv("HOME", savedHome);
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(store::ReadMachineSetting(m_machine->machineSettings(), "CALESALVARI").isEmpty());
     }
 
     void exitBackupsOfOneDay()
@@ -399,7 +603,7 @@ private Q_SLOTS:
     void secondStartBringsTheFirstToTheFront()
     {
         const QString key = "zavok-test-" + QUuid::createUuid().toString(QUuid::Id128).left(12);
-        platform::SingleInstance first(key);
+        platform::SingleInstance first(key, m_machine->home());
         QVERIFY(first.claim());
         Program program;
         QObject::connect(&first, &platform::SingleInstance::started, program.app.get(),
@@ -417,6 +621,30 @@ private Q_SLOTS:
         QCOMPARE(started.first().first().toStringList(), QStringList{"/tmp/Salvare.zvk"});
         QVERIFY(!program.main().isMinimized());
         QVERIFY(program.main().isVisible());
+    }
+
+    void startOnAFolderAnotherUserHasOpen()
+    {
+        const QString key = "zavok-test-" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        platform::SingleInstance first(key, m_machine->home(), {"ion.popescu", "PRIMARIE-2", 77});
+        QVERIFY(first.claim());
+        QString told;
+        QTimer::singleShot(50, [&told] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<common::ui::TErori*>(w); dialog && dialog->isVisible()) {
+                    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                        told += label->text() + "|";
+                    }
+                    dialog->reject();
+                }
+            }
+        });
+        QCOMPARE(shell::ui::RunProgram({}, "/opt/zavok/zavok2010", key), 1);
+        QVERIFY2(told.contains("Programul este deja deschis de ion.popescu pe calculatorul PRIMARIE-2") &&
+                     told.contains(m_machine->home()),
+                 qPrintable(told));
+        // The running copy's data was not touched.
+        QVERIFY(!QFileInfo::exists(m_machine->home() + "/Data"));
     }
 
 private:

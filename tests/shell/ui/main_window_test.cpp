@@ -1,10 +1,13 @@
+#include "platform/file_ops.h"
 #include "program_fixture.h"
 #include "shell/ui/password_dialog.h"
+#include "store/settings_lock.h"
 #include "test_registry.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -135,6 +138,58 @@ private Q_SLOTS:
         QCOMPARE(p.titles(), QStringList{"Greseala!"});
     }
 
+    void unreadableSettingsNeverUnlock_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("unlocked");
+        QTest::addColumn<QStringList>("titles");
+        const QStringList readOnly{"Administrare", "Bine ati venit!"};
+        for (const bool damaged : {true, false}) {
+            const QString file = damaged ? "damaged" : "unreadable";
+            QTest::addRow("%s, password typed", qPrintable(file))
+                << damaged << "parola" << false << QStringList{"Administrare", "Administrare"};
+            QTest::addRow("%s, empty password", qPrintable(file)) << damaged << "" << true << readOnly;
+            QTest::addRow("%s, closed", qPrintable(file))
+                << damaged << "<Esc>" << false << QStringList{"Administrare"};
+        }
+    }
+
+    void unreadableSettingsNeverUnlock()
+    {
+        QFETCH(bool, damaged);
+        QFETCH(QString, typed);
+        QFETCH(bool, unlocked);
+        QFETCH(QStringList, titles);
+        Program& p = *m_program;
+        const QString settings = p.state().settings().settingsFile();
+        QVERIFY(QFile::remove(settings));
+        if (damaged) {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(2048, '\0'));
+        } else {
+            QVERIFY(QDir().mkpath(settings));
+        }
+        // Even a check that would take any password.
+        p.main().setPasswordCheck([](const QString&) { return true; });
+        typePassword(p, typed);
+        p.button("MButAdm")->click();
+        QCOMPARE(p.titles(), titles);
+        const QString told = p.feedback().shown().first().text;
+        QVERIFY2(told.startsWith("Setarile programului nu pot fi citite:\r") && told.contains(settings),
+                 qPrintable(told));
+        QCOMPARE(p.state().unlocked, unlocked);
+        QVERIFY(!p.state().fullAccess());
+        // Nothing opens the administration.
+        int adminOpened = 0;
+        p.main().setAdminOpener([&adminOpened] { ++adminOpened; });
+        if (!p.button("MButAdm")->isHidden() && unlocked) {
+            p.button("MButAdm")->click();
+        }
+        QCOMPARE(adminOpened, 0);
+    }
+
     void itemsWithoutTheirWindowAreDisabled()
     {
         Program& p = *m_program;
@@ -238,6 +293,37 @@ private Q_SLOTS:
         // Nothing asked, nothing saved over the restored data.
         QVERIFY(p.feedback().shown().isEmpty());
         QVERIFY(QDir(backups).isEmpty());
+    }
+
+    void unwrittenStartAndEndAreTold_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("start") << true << QStringList{"Istoric modificari date"};
+        QTest::newRow("end: the year and the history line")
+            << false << QStringList{"Inchidere program", "Istoric modificari date"};
+    }
+
+    void unwrittenStartAndEndAreTold()
+    {
+        QFETCH(bool, atStart);
+        QFETCH(QStringList, titles);
+        Program& p = *m_program;
+        // Another machine holds the settings longer than a writer waits.
+        QFile lock(store::SettingsLock::lockFileOf(p.state().settings().settingsFile()));
+        QVERIFY(lock.open(QIODevice::ReadWrite));
+        QVERIFY(platform::lockRange(lock.handle(), 0, 1, platform::LockKind::Exclusive, 0));
+        store::SetSettingsLockWaitForTesting(100);
+        const auto restoreWait = qScopeGuard([] { store::SetSettingsLockWaitForTesting(0); });
+        if (atStart) {
+            p.main().RunMainWindow();
+        } else {
+            p.main().close();
+        }
+        QCOMPARE(p.titles(), titles);
+        QVERIFY2(p.feedback().shown().last().text.contains("nu a putut fi scrisa in istoric:\r") &&
+                     p.feedback().shown().last().text.contains("alt utilizator"),
+                 qPrintable(p.feedback().shown().last().text));
     }
 
     void keys()

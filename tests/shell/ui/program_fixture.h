@@ -19,7 +19,8 @@
 namespace fixture {
 
 // A home, a machine folder and a temporary folder of their own for every
-// test, the desktop's data folder and the document opener included.
+// test, the user's home, the desktop's data folder and the document opener
+// included.
 struct Machine
 {
     QTemporaryDir dir;
@@ -28,9 +29,13 @@ struct Machine
     {
         QVERIFY(dir.isValid());
         for (const char* name :
-             {"ZAVOK_HOME", "ZAVOK_MACHINE_DIR", "ZAVOK_TEMP", "XDG_DATA_HOME", "ZAVOK_OPEN_LOG"}) {
+             {"ZAVOK_HOME", "ZAVOK_MACHINE_DIR", "ZAVOK_TEMP", "XDG_DATA_HOME", "ZAVOK_OPEN_LOG", "HOME"}) {
             m_saved.append({name, qgetenv(name)});
         }
+        // The default backup folder is made in the user's home: never the
+        // real one.
+        QDir().mkpath(dir.filePath("user"));
+        qputenv("HOME", dir.filePath("user").toUtf8());
         qputenv("ZAVOK_HOME", home().toUtf8());
         qputenv("ZAVOK_MACHINE_DIR", machineDir().toUtf8());
         qputenv("ZAVOK_TEMP", temp().toUtf8());

@@ -221,6 +221,26 @@ private Q_SLOTS:
         QVERIFY(m_dialog->isVisible());
     }
 
+    // Enter that picks a county in the open list also moves on.
+    void enterInTheOpenCountyListMovesOn()
+    {
+        m_dialog->show();
+        QApplication::setActiveWindow(m_dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+        auto* judet = field<QComboBox>("JudetC");
+        judet->setFocus();
+        const int before = judet->currentIndex();
+        QTest::keyClick(judet, Qt::Key_F4);
+        QWidget* list = QApplication::activePopupWidget();
+        QVERIFY(list);
+        QWidget* keys = list->focusWidget() ? list->focusWidget() : list;
+        QTest::keyClick(keys, Qt::Key_Down);
+        QTest::keyClick(keys, Qt::Key_Return);
+        QCOMPARE(judet->currentIndex(), before + 1);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(QApplication::focusWidget(), field<QLineEdit>("ComunaE"));
+    }
+
     void serverPath_data()
     {
         QTest::addColumn<QString>("folder");

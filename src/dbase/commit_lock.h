@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+namespace dbase {
+
+// The lock that keeps the statements reading a folder from seeing half of a
+// commit: a statement shares it while it reads, a commit holds it alone
+// while it writes its tables and removes its journal. It lives in an empty
+// hidden file beside the tables (".zavok-commit.lck").
+//
+// A commit that has to wait first closes the gate (a second byte of the
+// file): statements starting after that wait for the commit, so readers
+// coming one after another cannot keep a writer out.
+class CommitLock
+{
+public:
+    explicit CommitLock(const QString& folder);
+    CommitLock(const CommitLock&) = delete;
+    CommitLock& operator=(const CommitLock&) = delete;
+
+    static QString fileName();
+
+    enum class State
+    {
+        Unlocked,
+        Shared,
+        Exclusive
+    };
+    State state() const { return m_state; }
+
+    // A folder where the lock file can be neither made nor opened is read
+    // without it: nobody can commit there.
+    bool lockShared(int timeoutMs);
+    // Taken from Shared too: the shared hold is let go before waiting, so two
+    // readers turning writers never wait for each other.
+    bool lockExclusive(int timeoutMs, QString* error);
+    void unlock();
+
+private:
+    bool openFile(bool forWriting);
+
+    QString m_folder;
+    QFile m_file;
+    bool m_writable = false;
+    State m_state = State::Unlocked;
+};
+
+} // namespace dbase
