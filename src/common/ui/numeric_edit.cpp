@@ -262,6 +262,8 @@ NumericLimits TNumeric::limits() const
     limits.after = m_after;
     limits.limited = m_before != 0 || m_after != 0;
     limits.minusAllowed = m_negative || !limits.limited;
+    // A whole-number mask takes no separator: "123." is no code.
+    limits.separatorAllowed = !limits.limited || m_after > 0;
     return limits;
 }
 

@@ -93,8 +93,8 @@ private:
 };
 
 // The field with one published limit, `Mask`, read as digits before and after
-// the separator (6.4: six and four). A mask above zero forbids the minus sign;
-// 0 means no limits. At most 16 characters unless set.
+// the separator (6.4: six and four). A mask above zero forbids the minus sign,
+// one without decimals the separator; 0 means no limits. At most 16 characters unless set.
 class TNumeric : public NumericEditBase
 {
     Q_OBJECT

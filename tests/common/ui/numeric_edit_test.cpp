@@ -139,6 +139,7 @@ private Q_SLOTS:
         QTest::newRow("siruta code six digits no minus") << "N 6 0"
                                                          << "0" << 1 << "-1234567"
                                                          << "123456";
+        QTest::newRow("whole mask refuses separator") << "N 8 0" << "12" << 2 << ".5" << "125";
         QTest::newRow("mask 6.4 decimals") << "N 6 4"
                                            << "0" << 1 << "12.34567"
                                            << "12.3456";
