@@ -1,5 +1,6 @@
 #include "chapters/chapter_cli.h"
 
+#include "chapters/building_photo.h"
 #include "chapters/chapter_entry.h"
 #include "dbase/database.h"
 #include "platform/clock.h"
@@ -16,6 +17,7 @@ struct Entry
     int row = 0;
     int column = 0;
     QString text;
+    bool photo = false; // Cap.11 "photo=PATH": the building photo, removed when PATH is empty
 };
 
 int wrongArgument(QTextStream& err, const QString& message)
@@ -45,6 +47,10 @@ bool parseEntries(const Chapter& chapter, const QStringList& args, QList<Entry>*
         return true;
     }
     for (const QString& arg : args) {
+        if (chapter.id == ChapterId::Cap11 && arg.startsWith(QLatin1String("photo="))) {
+            entries->append({0, 0, arg.mid(6), true});
+            continue;
+        }
         const QRegularExpressionMatch match = cell.match(arg);
         if (!match.hasMatch()) {
             *error = QStringLiteral("malformed entry \"%1\": ROW.COL=TEXT expected").arg(arg);
@@ -79,13 +85,21 @@ bool typeEntry(dbase::Database& db, const SaveContext& context, ChapterPage* pag
 bool saveMemo(dbase::Database& db, const SaveContext& context, ChapterPage* page, const QString& text,
               QStringList* messages, QString* error)
 {
-    page->setMemoLines(QString(text).replace(QStringLiteral("\\n"), QStringLiteral("\n")).split(u'\n'));
-    const SaveOutcome outcome = SalvareGrila(db, context, page);
+    const QStringList lines = QString(text).replace(QStringLiteral("\\n"), QStringLiteral("\n")).split(u'\n');
+    const SaveOutcome outcome = SaveMentions(db, context, page, lines);
     *messages << outcome.messages;
     if (!outcome.ok) {
         *error = outcome.error;
     }
     return outcome.ok;
+}
+
+// "Alege o poza" with the chosen path, or "Sterge poza" once agreed.
+bool setPhoto(dbase::Database& db, const SaveContext& context, ChapterPage* page, const QString& path,
+              QString* error)
+{
+    return path.isEmpty() ? RemoveBuildingPhoto(db, context, page, error)
+                          : SetBuildingPhoto(db, context, page, path, error);
 }
 
 bool householdExists(dbase::Database& db, qint64 idid, bool* exists, QString* error)
@@ -146,6 +160,7 @@ int ChapterCommand(const QStringList& args, const QString& userTag, QTextStream&
     QStringList messages;
     for (const Entry& entry : std::as_const(entries)) {
         const bool saved = chapter->isText() ? saveMemo(db, context, &page, entry.text, &messages, &error)
+                           : entry.photo     ? setPhoto(db, context, &page, entry.text, &error)
                                              : typeEntry(db, context, &page, entry, &messages, &error);
         if (!saved) {
             return databaseFailure(err, error);

@@ -144,6 +144,24 @@ QString logAction(const ChapterPage& page, const QString& prefix)
 
 } // namespace
 
+SaveOutcome SaveMentions(dbase::Database& db, const SaveContext& context, ChapterPage* page,
+                         const QStringList& lines)
+{
+    if (!page->chapter().isText()) {
+        SaveOutcome outcome;
+        outcome.ok = false;
+        outcome.error = QStringLiteral("Mentiunile se scriu doar la Cap.12 si Cap.13.");
+        return outcome;
+    }
+    ChapterPage work = *page;
+    work.setMemoLines(lines);
+    SaveOutcome outcome = SalvareGrila(db, context, &work);
+    if (outcome.ok) {
+        *page = work;
+    }
+    return outcome;
+}
+
 QString SaveErrorTitle()
 {
     return QStringLiteral("Memorare modificari");

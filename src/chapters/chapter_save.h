@@ -40,6 +40,12 @@ struct SaveOutcome
 // page shows the recomputed cells.
 SaveOutcome SalvareGrila(dbase::Database& db, const SaveContext& context, ChapterPage* page);
 
+// "&Memoreaza" of the mentions editor (Cap.12, Cap.13): the page takes the
+// editor's lines and is saved at once, not through the timer. A failed save
+// leaves the page as it was.
+SaveOutcome SaveMentions(dbase::Database& db, const SaveContext& context, ChapterPage* page,
+                         const QStringList& lines);
+
 // The message window of a failed save.
 QString SaveErrorTitle();
 QString SaveErrorText();

@@ -50,6 +50,7 @@ private Q_SLOTS:
         QTest::newRow("good entry before a bad one") << QStringList{"2011", "5c", "2.3=1", "2.9=1"};
         QTest::newRow("cell entry for a mention") << QStringList{"2011", "12", "1.0=x"};
         QTest::newRow("two mention entries") << QStringList{"2011", "13", "text=a", "text=b"};
+        QTest::newRow("photo outside Cap.11") << QStringList{"2011", "9", "photo=/tmp/casa.jpg"};
     }
     // A clear message, exit code 2 and nothing written.
     void wrongArguments()
@@ -100,6 +101,27 @@ private Q_SLOTS:
         QCOMPARE(run.code, 0);
         QCOMPARE(run.out, "a\n\nb 'c'\n");
         QCOMPARE(f.rows("SELECT OBS FROM CAP12 WHERE IDID = ?", {f.idid}), QStringList{"a~~b 'c'"});
+    }
+
+    // "Alege o poza" and "Sterge poza" of Cap.11: the photo of one year,
+    // with its history line; the page prints as before.
+    void buildingPhoto()
+    {
+        fixture::ChapterFolder f;
+        const QString photo = f.dir.filePath("casa.jpg");
+        const Run chosen = cli({f.dir.path(), QString::number(f.idid), "2011", "11", "photo=" + photo});
+        QCOMPARE(chosen.err, QString());
+        QCOMPARE(chosen.code, 0);
+        QCOMPARE(f.rows("SELECT ANUL, FISIER FROM CAP11 WHERE IDID = ? AND FISIER <> ''", {f.idid}),
+                 QStringList{"2011|" + photo});
+        QVERIFY(f.history().last().startsWith("Alegere Poza Parcela Cap.11 "));
+        const Run plain = cli({f.dir.path(), QString::number(f.idid), "2011", "11"});
+        QCOMPARE(chosen.out, plain.out);
+
+        const Run removed = cli({f.dir.path(), QString::number(f.idid), "2011", "11", "photo="});
+        QCOMPARE(removed.code, 0);
+        QCOMPARE(f.rows("SELECT FISIER FROM CAP11 WHERE IDID = ? AND FISIER <> ''", {f.idid}), QStringList());
+        QVERIFY(f.history().last().startsWith("Stergere Poza Cap.11 "));
     }
 
     // The engine refuses a value too wide for its field: exit 1, the tables

@@ -1,4 +1,5 @@
 #include "../../register/ui/register_window_desk.h"
+#include "chapter_page_desk.h"
 #include "chapters/catalogue.h"
 #include "chapters/chapter_save.h"
 #include "chapters/entry_rules.h"
@@ -14,92 +15,6 @@
 
 using chapters::ui::ChapterGrid;
 using chapters::ui::ChapterPageWidget;
-
-namespace {
-
-// A register with two households and a chapter page over the first.
-struct GridDesk
-{
-    fixture::RegisterDesk desk;
-    fixture::FakeHost host{desk};
-    qint64 first = 0;
-    qint64 second = 0;
-    std::unique_ptr<ChapterPageWidget> page;
-
-    explicit GridDesk(const QString& key)
-    {
-        QVERIFY2(desk.db.exec("INSERT INTO VOLUME (IDVOL, LOCALIT, TIPRA, SIRUTA, VOLUM, NRFILE, POZSTART) "
-                              "VALUES (1, 'Sat', 1, '', 3, 100, 1)"),
-                 qPrintable(desk.db.lastError()));
-        first = addHousehold(7);
-        second = addHousehold(8);
-        page = std::make_unique<ChapterPageWidget>(host, *chapters::findChapter(key));
-        page->resize(1000, 700);
-        page->show();
-        page->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(page.get()));
-        open(first);
-    }
-
-    qint64 addHousehold(int position)
-    {
-        QString error;
-        const qint64 id = reg::CreatePosition(desk.db, desk.state.settings(), 1, position,
-                                              QStringLiteral("NU"), QStringLiteral("0"), 0, &error);
-        if (id == 0) {
-            qWarning("household not created: %s", qPrintable(error));
-        }
-        return id;
-    }
-
-    void open(qint64 idid)
-    {
-        host.showPosition(idid);
-        page->loadPosition(host.currentPosition());
-        page->applyReadOnly(desk.state.readOnlyMode);
-    }
-
-    ChapterGrid& grid() { return *page->grid(); }
-    const chapters::Chapter& chapter() { return grid().page()->chapter(); }
-
-    QString text(int column, int code)
-    {
-        return grid().model()->index(chapter().rowIndex(code), column).data().toString();
-    }
-
-    // Puts the cursor on a cell and types there as the clerk does: the
-    // first key starts the editor, the rest go to it; "\n" is Enter.
-    void type(int column, int code, const QString& keys)
-    {
-        grid().setFocus();
-        grid().setCurrentIndex(grid().model()->index(chapter().rowIndex(code), column));
-        for (const QChar c : keys) {
-            // The editor has the focus while a cell is being edited.
-            QWidget* target = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            if (!target) {
-                target = &grid();
-            }
-            if (c == u'\n') {
-                QTest::keyClick(target, Qt::Key_Return);
-            } else if (c == u'\x1b') {
-                QTest::keyClick(target, Qt::Key_Escape);
-            } else {
-                QTest::keyClick(target, c.toLatin1());
-            }
-            QCoreApplication::processEvents();
-        }
-    }
-
-    QVariant stored(int column, int code, qint64 idid)
-    {
-        const QString field = chapter().fieldName(column, chapter().rowIndex(code));
-        return desk.db.scalar(
-            QStringLiteral("SELECT %1 FROM %2 WHERE IDID = ? AND ANUL = ?").arg(field, chapter().table),
-            {idid, desk.year});
-    }
-};
-
-} // namespace
 
 // Typing into a real chapter grid: the cell's rules decide every key, the
 // save runs shortly after the entry and a reload shows what it stored.
@@ -140,7 +55,7 @@ private Q_SLOTS:
         QFETCH(int, column);
         QFETCH(int, code);
         QFETCH(QString, keys);
-        GridDesk d(QStringLiteral("2a"));
+        fixture::GridDesk d(QStringLiteral("2a"));
         d.type(column, code, keys);
         QTEST(d.text(column, code), "expected");
         QFETCH(QString, message);
@@ -152,7 +67,7 @@ private Q_SLOTS:
 
     void enterSavesAndMovesDown()
     {
-        GridDesk d(QStringLiteral("2a"));
+        fixture::GridDesk d(QStringLiteral("2a"));
         d.type(4, 1, QStringLiteral("7\n"));
         QCOMPARE(d.grid().currentIndex().row(), d.chapter().rowIndex(2));
         QCOMPARE(d.grid().currentIndex().column(), 4);
@@ -170,7 +85,7 @@ private Q_SLOTS:
 
     void typingOverReplacesTheCell()
     {
-        GridDesk d(QStringLiteral("2a"));
+        fixture::GridDesk d(QStringLiteral("2a"));
         d.type(5, 1, QStringLiteral("12\n"));
         d.type(5, 1, QStringLiteral("5\n"));
         QCOMPARE(d.text(5, 1), QStringLiteral("5.00"));
@@ -180,7 +95,7 @@ private Q_SLOTS:
     // even when the cursor moves to another household before it runs.
     void saveFollowsTheEntry()
     {
-        GridDesk d(QStringLiteral("2a"));
+        fixture::GridDesk d(QStringLiteral("2a"));
         d.type(4, 1, QStringLiteral("3\n"));
         QVERIFY(d.grid().savePending());
         d.open(d.second);
@@ -193,7 +108,7 @@ private Q_SLOTS:
     // taken for done.
     void failedSaveIsReported()
     {
-        GridDesk d(QStringLiteral("2a"));
+        fixture::GridDesk d(QStringLiteral("2a"));
         // Cap.3 row 17, which follows Cap.2a, overflows its field.
         QVERIFY(d.desk.db.exec("UPDATE CAP3 SET S2 = 999999999999 WHERE IDID = ? AND ANUL = ?",
                                {d.first, d.desk.year}));
@@ -208,7 +123,7 @@ private Q_SLOTS:
 
     void readOnlyAccessLocksTheGrid()
     {
-        GridDesk d(QStringLiteral("2a"));
+        fixture::GridDesk d(QStringLiteral("2a"));
         d.desk.state.readOnlyMode = true;
         d.open(d.first);
         d.type(4, 1, QStringLiteral("7\n"));
