@@ -7,8 +7,10 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace chapters::ui {
 
@@ -230,6 +232,9 @@ void ChapterGrid::fitColumns()
         return;
     }
     const QFontMetrics metrics = fontMetrics();
+    QList<int> widths;
+    QList<int> labels;
+    int others = 0;
     for (int column = 0; column < page->columnCount(); ++column) {
         const CellKind kind = page->chapter().columns.at(column).kind;
         int width = 0;
@@ -238,16 +243,31 @@ void ChapterGrid::fitColumns()
                 width = std::max(width, metrics.horizontalAdvance(page->text(column, row)));
             }
             width = std::min(width + 16, metrics.averageCharWidth() * 110);
+            labels << column;
         } else if (kind == CellKind::RowCode || kind == CellKind::Unit) {
             width = metrics.horizontalAdvance(QStringLiteral("0000")) + 12;
         } else if (kind == CellKind::Text) {
-            width = metrics.averageCharWidth() * 24;
+            width = metrics.averageCharWidth() * 32;
         } else {
             width = metrics.horizontalAdvance(QStringLiteral("000000.000")) + 12;
         }
         const QStringList title = page->chapter().columns.at(column).title.split(u'|');
         width = std::max(width, metrics.horizontalAdvance(title.last()) + 12);
-        setColumnWidth(column, width);
+        widths << width;
+        if (kind != CellKind::Label) {
+            others += width;
+        }
+    }
+    // Long labels (Cap.4a) give way to the values: the room the other
+    // columns leave, at least about half the grid; the whole text is in the
+    // cell's tooltip.
+    const int room = viewport()->width() - others - verticalScrollBar()->sizeHint().width() - 4;
+    const int share = std::max({metrics.averageCharWidth() * 36, viewport()->width() * 9 / 20, room});
+    for (int column : std::as_const(labels)) {
+        widths[column] = std::min(widths.at(column), share / int(labels.size()));
+    }
+    for (int column = 0; column < widths.size(); ++column) {
+        setColumnWidth(column, widths.at(column));
     }
 }
 
@@ -350,6 +370,9 @@ void ChapterGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 void ChapterGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) {
+        fitColumns();
+    }
     placeFrozen();
 }
 

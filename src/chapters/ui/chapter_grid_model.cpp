@@ -45,6 +45,14 @@ QVariant ChapterGridModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole:
         return m_page->text(index.column(), index.row());
+    case Qt::ToolTipRole: {
+        // A label or a text cut short by its column is read whole here.
+        const CellKind kind = chapter.cellKind(index.column(), index.row());
+        if (kind == CellKind::Label || kind == CellKind::Text) {
+            return m_page->text(index.column(), index.row());
+        }
+        return {};
+    }
     case Qt::BackgroundRole:
         if (const int colour = DesenareCelule(chapter, index.column(), index.row())) {
             return ColourFromBgr(colour);

@@ -65,6 +65,21 @@ private Q_SLOTS:
         }
     }
 
+    // The long crop labels of Cap.4a give way to the values: the hectare and
+    // ari columns are in view beside them, the whole label in its tooltip.
+    void longLabelsLeaveTheValuesInView()
+    {
+        fixture::GridDesk d(QStringLiteral("4a"));
+        d.page->resize(640, 700);
+        QCoreApplication::processEvents();
+        ChapterGrid& grid = d.grid();
+        const int ari = 3;
+        QVERIFY(grid.columnViewportPosition(ari) + grid.columnWidth(ari) <= grid.viewport()->width());
+        const QModelIndex longest = grid.model()->index(d.chapter().rowIndex(25), 0);
+        QVERIFY(grid.fontMetrics().horizontalAdvance(longest.data().toString()) > grid.columnWidth(0));
+        QCOMPARE(longest.data(Qt::ToolTipRole).toString(), longest.data().toString());
+    }
+
     void enterSavesAndMovesDown()
     {
         fixture::GridDesk d(QStringLiteral("2a"));
