@@ -3,6 +3,7 @@
 // native SQLite over the same data.
 
 #include "archive_measures.h"
+#include "chapter_measures.h"
 #include "dbase/database.h"
 #include "measures.h"
 #include "native_sqlite.h"
@@ -117,6 +118,8 @@ int main(int argc, char** argv)
             bench::runMeasures(ours, anchor, generator, options.seed);
             bench::runWindowMeasures(ours, anchor, generator, folder,
                                      QDir(cache.root()).filePath(u"window"_s));
+            bench::runChapterMeasures(ours, anchor, generator, options.seed,
+                                      QDir(cache.root()).filePath(u"chapters"_s));
             bench::runVolumeMeasures(ours, generator, QDir(cache.root()).filePath(u"machine"_s));
         }
     }
