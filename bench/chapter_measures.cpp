@@ -108,13 +108,12 @@ bool entryOurs(dbase::Database& ours, const QList<RecordKey>& keys, const QStrin
 bool entryAnchor(NativeDatabase& anchor, const QList<RecordKey>& keys, QList<double>* times, QString* error)
 {
     NativeStatement header =
-        anchor.query(u"SELECT V.LOCALIT, V.TIPRA, V.VOLUM, I.POZ, I.NUME1, I.NUME3, I.NUME4 "
-                     "FROM IDENTIFICARE I LEFT JOIN VOLUME V ON V.IDVOL = I.IDVOL "
-                     "WHERE I.IDID = ?"_s);
+        anchor.query(u"SELECT IDVOL, POZ, NUME1, NUME3, NUME4 FROM IDENTIFICARE WHERE IDID = ?"_s);
+    NativeStatement volume = anchor.query(u"SELECT LOCALIT, TIPRA, VOLUM FROM VOLUME WHERE IDVOL = ?"_s);
     NativeStatement log =
         anchor.query(u"INSERT INTO LOG (IDLOG, DATAL, ORA, ACTIUNE, UTILIZATOR) VALUES (?, ?, ?, ?, ?)"_s);
     NativeStatement update = anchor.query(sql::chapterSave());
-    for (NativeStatement* statement : {&header, &log, &update}) {
+    for (NativeStatement* statement : {&header, &volume, &log, &update}) {
         if (!statement->isValid()) {
             *error = statement->lastError().isEmpty() ? anchor.lastError() : statement->lastError();
             return false;
@@ -130,7 +129,12 @@ bool entryAnchor(NativeDatabase& anchor, const QList<RecordKey>& keys, QList<dou
                 header.lastError().isEmpty() ? u"no household %1"_s.arg(keys.at(i).idid) : header.lastError();
             return false;
         }
-        const QString place = header.value(0).toString();
+        volume.bind(0, header.value(0));
+        if (!volume.exec()) {
+            *error = volume.lastError();
+            return false;
+        }
+        const QString place = volume.next() ? volume.value(0).toString() : QString();
         if (!anchor.transaction()) {
             *error = anchor.lastError();
             return false;

@@ -18,24 +18,36 @@ QString HouseholdHeader::changePrefix() const
 
 bool LoadHouseholdHeader(dbase::Database& db, qint64 idid, HouseholdHeader* header, QString* error)
 {
-    dbase::Query query = db.query(
-        QStringLiteral("SELECT V.LOCALIT, V.TIPRA, V.VOLUM, I.POZ, I.NUME1, I.NUME3, I.NUME4 "
-                       "FROM IDENTIFICARE I LEFT JOIN VOLUME V ON V.IDVOL = I.IDVOL WHERE I.IDID = ?"));
-    query.bind(0, idid);
-    if (!query.exec() || !query.next()) {
+    // Two lookups by key rather than a join: each finds its record by its
+    // index, and every save of an entry asks for the header.
+    dbase::Query position =
+        db.query(QStringLiteral("SELECT IDVOL, POZ, NUME1, NUME3, NUME4 FROM IDENTIFICARE WHERE IDID = ?"));
+    position.bind(0, idid);
+    if (!position.exec() || !position.next()) {
         if (error) {
-            *error = query.lastError().isEmpty() ? QStringLiteral("Pozitia nu mai exista in registru.")
-                                                 : query.lastError();
+            *error = position.lastError().isEmpty() ? QStringLiteral("Pozitia nu mai exista in registru.")
+                                                    : position.lastError();
         }
         return false;
     }
-    header->locality = query.value(0).toString();
-    header->type = query.value(1).toInt();
-    header->volume = query.value(2).toLongLong();
-    header->position = query.value(3).toLongLong();
+    dbase::Query volume =
+        db.query(QStringLiteral("SELECT LOCALIT, TIPRA, VOLUM FROM VOLUME WHERE IDVOL = ?"));
+    volume.bind(0, position.value(0));
+    if (!volume.exec()) {
+        if (error) {
+            *error = volume.lastError();
+        }
+        return false;
+    }
+    // A position whose volume is gone keeps an empty place, as before.
+    const bool hasVolume = volume.next();
+    header->locality = hasVolume ? volume.value(0).toString() : QString();
+    header->type = hasVolume ? volume.value(1).toInt() : 0;
+    header->volume = hasVolume ? volume.value(2).toLongLong() : 0;
+    header->position = position.value(1).toLongLong();
     // Households are named by their head, legal entities and sub-units by
     // their own name.
-    header->holder = query.value(header->type == 3 ? 5 : header->type == 4 ? 6 : 4).toString();
+    header->holder = position.value(header->type == 3 ? 3 : header->type == 4 ? 4 : 2).toString();
     return true;
 }
 
