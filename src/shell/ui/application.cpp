@@ -3,6 +3,8 @@
 #include "chapters/ui/chapter_page_widget.h"
 #include "common/machine.h"
 #include "common/ui/feedback.h"
+#include "documents/ui/totals_dialog.h"
+#include "platform/shell_open.h"
 #include "platform/single_instance.h"
 #include "register/ui/caption_page.h"
 #include "register/ui/register_window.h"
@@ -51,6 +53,9 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
     m_windows.form21 = std::make_unique<transfer::ui::TForm21>(*m_windows.feedback, m_state.folders);
     m_windows.registerWindows = std::make_unique<reg::ui::RegisterWindows>(
         m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); });
+    m_windows.totalCap = std::make_unique<documents::ui::TTotalCap>(
+        m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
+        [](const QString& path) { platform::openWithShell(path); });
     plugChapterPages();
     connectWindows();
 
@@ -73,6 +78,7 @@ void ZavokApplication::connectWindows()
     });
     main.setLogViewOpener([this] { m_windows.logView->ShowHistory(); });
     main.setOpener(MainAction::Register, [this] { m_windows.registerWindows->evidente().OpenRegister(); });
+    main.setOpener(MainAction::TotalsPerChapter, [this] { m_windows.totalCap->ShowTotals(); });
     main.setBackupOpener([this] { return m_windows.form21->RunBackupDialog(); });
     main.setCouncilNameCheck([this, &admin] { return admin.CheckCouncilName(m_state.readOnlyMode); });
     main.setPasswordCheck(

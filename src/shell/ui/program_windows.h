@@ -12,6 +12,9 @@ class TForm21;
 namespace reg::ui {
 class RegisterWindows;
 }
+namespace documents::ui {
+class TTotalCap;
+}
 
 namespace common::ui {
 class Feedback;
@@ -42,6 +45,7 @@ struct ProgramWindows
     std::unique_ptr<store::ui::TLogView> logView;
     std::unique_ptr<transfer::ui::TForm21> form21;
     std::unique_ptr<reg::ui::RegisterWindows> registerWindows; // TEvidente and its dialogs
+    std::unique_ptr<documents::ui::TTotalCap> totalCap;
 };
 
 } // namespace shell::ui
