@@ -25,31 +25,14 @@ double median(QList<double> times)
     return times.size() % 2 ? times.at(mid) : (times.at(mid - 1) + times.at(mid)) / 2;
 }
 
-// The statements the totals run, on the anchor: every chapter sheet's sums
-// and the Cap.11 counts.
+// The statements the totals run over every household, on the anchor.
 QStringList totalsStatements()
 {
     QStringList statements;
     for (const documents::TotalsSheet& sheet : documents::TotalsSheets()) {
-        QStringList sums;
-        for (const chapters::Row& row : sheet.catalogue().rows) {
-            for (const documents::TotalsField& field : sheet.fields) {
-                sums << QStringLiteral("SUM(%1%2)").arg(field.prefix).arg(row.code);
-            }
-        }
-        statements << QStringLiteral("SELECT %1 FROM %2 WHERE ANUL = ?")
-                          .arg(sums.join(u", "), sheet.catalogue().table);
+        statements << documents::ChapterSumsSql(sheet, {});
     }
-    for (const int u : documents::DwellingAreaRows) {
-        statements << QStringLiteral("SELECT COUNT(*), SUM(S%1), S%2 FROM CAP11 WHERE ANUL = ? AND S%1 > 0 "
-                                     "GROUP BY S%2")
-                          .arg(u)
-                          .arg(u + 1);
-    }
-    for (int v = documents::FirstOtherBuildingRow; v <= documents::LastOtherBuildingRow; ++v) {
-        statements
-            << QStringLiteral("SELECT COUNT(*), SUM(S%1) FROM CAP11 WHERE ANUL = ? AND S%1 > 0").arg(v);
-    }
+    statements << documents::BuildingSumsSql({});
     return statements;
 }
 

@@ -74,14 +74,7 @@ bool fillChapterSheet(dbase::Database& db, common::TExportXLSModel& report, cons
                       QString* error)
 {
     const chapters::Chapter& chapter = sheet.catalogue();
-    QStringList sums;
-    for (const chapters::Row& row : chapter.rows) {
-        for (const TotalsField& field : sheet.fields) {
-            sums << QStringLiteral("SUM(%1%2)").arg(field.prefix).arg(row.code);
-        }
-    }
-    dbase::Query query = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE ANUL = ?%3")
-                                      .arg(sums.join(u", "), chapter.table, householdFilter));
+    dbase::Query query = db.query(ChapterSumsSql(sheet, householdFilter));
     query.bindAll(params);
     if (!query.exec() || !query.next()) {
         *error = query.lastError();
@@ -109,54 +102,19 @@ struct Building
     qint64 area = 0; // hundredths of m2
 };
 
-// Cap.11: dwellings by the wall material of each of the four, then the other
-// buildings; a building counts only when its area is above 0.
 bool fillBuildingsSheet(dbase::Database& db, common::TExportXLSModel& report, const QString& yearText,
-                        const QString& householdFilter, const QVariantList& params, ProgressStage& stage,
-                        QString* error)
+                        const QString& householdFilter, const QVariantList& params, QString* error)
 {
-    std::array<Building, BuildingRows + 1> buildings{};
-    for (const int u : DwellingAreaRows) {
-        dbase::Query query =
-            db.query(QStringLiteral("SELECT COUNT(*) AS NRX, SUM(S%1) AS TSUP, S%2 AS MAT FROM CAP11 "
-                                    "WHERE ANUL = ? AND S%1 > 0%3 GROUP BY S%2")
-                         .arg(u)
-                         .arg(u + 1)
-                         .arg(householdFilter));
-        query.bindAll(params);
-        if (!query.exec()) {
-            *error = query.lastError();
-            return false;
-        }
-        while (query.next()) {
-            int material = query.value(2).toInt();
-            // an unknown material is counted with code 4
-            if (material < 1 || material > WallMaterials) {
-                material = 4;
-            }
-            buildings[material].count += query.value(0).toLongLong();
-            buildings[material].area += query.value(1).toLongLong();
-        }
-        if (!query.lastError().isEmpty()) {
-            *error = query.lastError();
-            return false;
-        }
-        stage.step();
+    dbase::Query query = db.query(BuildingSumsSql(householdFilter));
+    query.bindAll(params);
+    if (!query.exec() || !query.next()) {
+        *error = query.lastError();
+        return false;
     }
-    for (int v = FirstOtherBuildingRow; v <= LastOtherBuildingRow; ++v) {
-        dbase::Query query =
-            db.query(QStringLiteral("SELECT COUNT(*), SUM(S%1) FROM CAP11 WHERE ANUL = ? AND S%1 > 0%2")
-                         .arg(v)
-                         .arg(householdFilter));
-        query.bindAll(params);
-        if (!query.exec() || !query.next()) {
-            *error = query.lastError();
-            return false;
-        }
-        Building& building = buildings[v - FirstOtherBuildingRow + WallMaterials + 1];
-        building.count = query.value(0).toLongLong();
-        building.area = query.value(1).toLongLong();
-        stage.step();
+    std::array<Building, BuildingRows + 1> buildings{};
+    for (int w = 1; w <= BuildingRows; ++w) {
+        buildings[w].count = query.value(2 * (w - 1)).toLongLong();
+        buildings[w].area = query.value(2 * (w - 1) + 1).toLongLong();
     }
     report.SelectSheet(BuildingsSheet);
     for (int w = 1; w <= BuildingRows; ++w) {
@@ -261,12 +219,11 @@ ReportResult ComputeTotals(dbase::Database& db, const common::ReportPlaces& plac
         }
     }
     {
-        ProgressStage stage(progress, QStringLiteral("Finalizare total..."),
-                            int(std::size(DwellingAreaRows)) + LastOtherBuildingRow - FirstOtherBuildingRow +
-                                1);
-        if (!fillBuildingsSheet(db, report, yearText, householdFilter, params, stage, &error)) {
+        ProgressStage stage(progress, QStringLiteral("Finalizare total..."), 1);
+        if (!fillBuildingsSheet(db, report, yearText, householdFilter, params, &error)) {
             return reportFailure(kTitle, error);
         }
+        stage.step();
     }
     report.SelectSheet(SummarySheet);
     if (!report.FinishReport(true, &error)) {

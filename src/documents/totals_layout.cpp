@@ -138,6 +138,44 @@ QString BuildingRowLabel(int w)
     return index < 0 ? QString() : cap11.rows.at(index).label;
 }
 
+QString ChapterSumsSql(const TotalsSheet& sheet, const QString& householdFilter)
+{
+    QStringList sums;
+    for (const chapters::Row& row : sheet.catalogue().rows) {
+        for (const TotalsField& field : sheet.fields) {
+            sums << QStringLiteral("SUM(%1%2)").arg(field.prefix).arg(row.code);
+        }
+    }
+    return QStringLiteral("SELECT %1 FROM %2 WHERE ANUL = ?%3")
+        .arg(sums.join(u", "), sheet.catalogue().table, householdFilter);
+}
+
+QString BuildingSumsSql(const QString& householdFilter)
+{
+    QStringList terms;
+    for (int material = 1; material <= WallMaterials; ++material) {
+        QStringList counts;
+        QStringList areas;
+        for (const int u : DwellingAreaRows) {
+            const QString here =
+                QStringLiteral("S%1 > 0 AND (CASE WHEN S%2 BETWEEN 1 AND %3 THEN S%2 ELSE 4 END) = %4")
+                    .arg(u)
+                    .arg(u + 1)
+                    .arg(WallMaterials)
+                    .arg(material);
+            counts << QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(here);
+            areas << QStringLiteral("(CASE WHEN %1 THEN S%2 ELSE 0 END)").arg(here).arg(u);
+        }
+        terms << QStringLiteral("SUM(%1)").arg(counts.join(u" + "))
+              << QStringLiteral("SUM(%1)").arg(areas.join(u" + "));
+    }
+    for (int v = FirstOtherBuildingRow; v <= LastOtherBuildingRow; ++v) {
+        terms << QStringLiteral("SUM(CASE WHEN S%1 > 0 THEN 1 ELSE 0 END)").arg(v)
+              << QStringLiteral("SUM(CASE WHEN S%1 > 0 THEN S%1 ELSE 0 END)").arg(v);
+    }
+    return QStringLiteral("SELECT %1 FROM CAP11 WHERE ANUL = ?%2").arg(terms.join(u", "), householdFilter);
+}
+
 qint64 ShownValue(const TotalsField& field, qint64 storedSum)
 {
     return storedSum * (10000 / field.divisor);

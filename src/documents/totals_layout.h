@@ -58,6 +58,15 @@ const QList<TotalsSheet>& TotalsSheets();
 QStringList TotalsSheetNames();
 // The label of building row w (1 .. 12) of the Cap.11 sheet.
 QString BuildingRowLabel(int w);
+// The sums of a chapter sheet, one per row and field in that order, of the
+// records of the year bound as the one parameter; `householdFilter` adds a
+// condition on IDID (" AND IDID IN (...)") or is empty.
+QString ChapterSumsSql(const TotalsSheet& sheet, const QString& householdFilter);
+// The Cap.11 sums in one pass over the year's records: for each building
+// row 1 .. 12, its number and its area. A building counts only when its area
+// is above 0; a dwelling goes to the row of its wall material, an unknown
+// material to code 4.
+QString BuildingSumsSql(const QString& householdFilter);
 // The number the workbook engine writes for a sum in stored units: the
 // shown value with four implied decimals.
 qint64 ShownValue(const TotalsField& field, qint64 storedSum);
