@@ -376,6 +376,53 @@ def model_total(catalogue):
     save(wb, "ModelTotal.xlsx")
 
 
+def model_list():
+    """A list by assets: one row per household, then one value column per
+    condition (the program copies column O for each further condition)."""
+    columns = [
+        ("Nr. crt.", "%NRCRT", {"width": 6, "align": "center"}),
+        ("Localitatea", "#LOCALIT", {"width": 16, "shrink": True}),
+        ("TIP", "#TIPRA", {"width": 5, "align": "center"}),
+        ("Volum", "#VOLUM", {"width": 6, "align": "center"}),
+        ("Pozitia", "#POZ", {"width": 7, "align": "center"}),
+        ("ROL", "#ROL", {"width": 8, "align": "center"}),
+        ("Denumire gospodarie", "#NUME", {"width": 30, "shrink": True}),
+        ("CNP", "#CNP", {"width": 14, "align": "center"}),
+        ("Strada", "#STRADA", {"width": 18, "shrink": True}),
+        ("Nr.", "#NR", {"width": 6, "align": "center"}),
+        ("Bloc", "#BLOC", {"width": 6, "align": "center"}),
+        ("Scara", "#SCARA", {"width": 6, "align": "center"}),
+        ("Etaj", "#ETAJ", {"width": 5, "align": "center"}),
+        ("Ap.", "#APART", {"width": 5, "align": "center"}),
+        ("[TITLU1]", "#VAL1", {"width": 16, "align": "right", "format": "0.####"}),
+    ]
+    wb, ws = new_sheet("Tabel", landscape=True)
+    title(ws, "LISTA GOSPODARIILOR DUPA BUNURILE DETINUTE", len(columns),
+          subtitle="Gospodariile care indeplinesc conditiile alese; ultimele coloane arata valorile lor")
+    last = header_band(ws, 6, columns)
+    ws.row_dimensions[last].height = 40
+    data_row(ws, last + 1, columns, len(columns) + 1, 15)
+    save(wb, "ModelList.xlsx")
+
+
+def model_rep():
+    """The position repertory: every position of the register."""
+    columns = [
+        ("Nr.crt.", "%NRCRT", {"width": 7, "align": "center"}),
+        ("TIP", "#TIPRA", {"width": 5, "align": "center"}),
+        ("Localitatea", "#LOCALIT", {"width": 20, "shrink": True}),
+        ("Denumire gospodarie", "#NUME", {"width": 38, "shrink": True}),
+        ("CNP/CUI", "#CNP", {"width": 15, "align": "center"}),
+        ("Volum", "#VOLUM", {"width": 7, "align": "center"}),
+        ("Pozitie", "#POZ", {"width": 7, "align": "center"}),
+    ]
+    wb, ws = new_sheet("Repertoar", landscape=False)
+    title(ws, "REPERTOAR POZITII", len(columns))
+    last = header_band(ws, 5, columns)
+    data_row(ws, last + 1, columns, len(columns) + 1, 15)
+    save(wb, "ModelRep.xlsx")
+
+
 def read_catalogue(cli):
     text = subprocess.run([cli, "catalogue"], check=True, capture_output=True).stdout
     return json.loads(text.decode("utf-8"))
@@ -391,3 +438,5 @@ if __name__ == "__main__":
     rap_c1()
     rap_c2b()
     model_total(read_catalogue(options.cli))
+    model_list()
+    model_rep()

@@ -2,8 +2,11 @@
 // what the template generator lays out.
 
 #include "app/cli/command_table.h"
+#include "chapters/fixed_point.h"
 #include "common/template_file.h"
 #include "dbase/database.h"
+#include "documents/asset_lists.h"
+#include "documents/repertory.h"
 #include "documents/template_catalogue.h"
 #include "documents/totals.h"
 #include "store/settings.h"
@@ -28,6 +31,10 @@ const QList<ReportEntry>& reports()
     static const QList<ReportEntry> list{
         {QStringLiteral("totals"),
          QStringLiteral("Totaluri pe capitole: every chapter summed for the year (--locality, --type)")},
+        {QStringLiteral("assets"),
+         QStringLiteral("Liste dupa bunuri in proprietate: the households meeting --if conditions (--or, "
+                        "--locality, --type)")},
+        {QStringLiteral("repertory"), QStringLiteral("Repertoar Pozitii: every position of the register")},
     };
     return list;
 }
@@ -77,6 +84,59 @@ int totals(const Command::Arguments& args, dbase::Database& db, const common::Re
                    args.option(QStringLiteral("out")));
 }
 
+// "CHAPTER:ROW:COL:MIN:MAX", the bounds in the unit the column shows.
+bool parseCondition(const QString& text, documents::AssetCondition* condition)
+{
+    const QStringList parts = text.split(u':');
+    if (parts.size() != 5) {
+        return false;
+    }
+    bool rowOk = false;
+    bool columnOk = false;
+    condition->chapter = parts.at(0).trimmed().toUpper();
+    condition->row = parts.at(1).toInt(&rowOk);
+    condition->column = parts.at(2).toInt(&columnOk);
+    chapters::Fixed minimum;
+    chapters::Fixed maximum;
+    const auto bound = [](const QString& text, chapters::Fixed* value) {
+        return text.trimmed().isEmpty() || chapters::Fixed::parse(text, value);
+    };
+    if (!rowOk || !columnOk || !bound(parts.at(3), &minimum) || !bound(parts.at(4), &maximum)) {
+        return false;
+    }
+    condition->minimum = minimum.units();
+    condition->maximum = maximum.units();
+    return true;
+}
+
+int assets(const Command::Arguments& args, dbase::Database& db, const common::ReportPlaces& places, int year)
+{
+    documents::AssetSelection selection;
+    selection.locality = args.option(QStringLiteral("locality")).trimmed();
+    selection.type = args.has(QStringLiteral("type")) ? args.option(QStringLiteral("type")).toInt() : 0;
+    if (args.has(QStringLiteral("type")) && (selection.type < 1 || selection.type > 4)) {
+        return usageError(QStringLiteral("--type is a register type, 1 to 4"));
+    }
+    selection.anyCondition = args.has(QStringLiteral("or"));
+    QList<documents::AssetCondition> conditions;
+    for (const QString& text : args.options.value(QStringLiteral("if"))) {
+        documents::AssetCondition condition;
+        if (!parseCondition(text, &condition)) {
+            return usageError(QStringLiteral("--if %1: write CHAPTER:ROW:COL:MIN:MAX").arg(text));
+        }
+        const QString problem = documents::CheckCondition(condition);
+        if (!problem.isEmpty()) {
+            return usageError(QStringLiteral("--if %1: %2").arg(text, problem));
+        }
+        conditions << condition;
+    }
+    if (conditions.isEmpty()) {
+        return usageError(QStringLiteral("assets needs at least one --if condition"));
+    }
+    return written(documents::WriteAssetList(db, places, year, selection, conditions, nullptr, {}),
+                   args.option(QStringLiteral("out")));
+}
+
 int report(const Command::Arguments& args)
 {
     if (args.has(QStringLiteral("list"))) {
@@ -115,6 +175,13 @@ int report(const Command::Arguments& args)
     if (name == QLatin1String("totals")) {
         return totals(args, db, places, where, year);
     }
+    if (name == QLatin1String("assets")) {
+        return assets(args, db, places, year);
+    }
+    if (name == QLatin1String("repertory")) {
+        return written(documents::WritePositionRepertory(db, places, nullptr, {}),
+                       args.option(QStringLiteral("out")));
+    }
     return usageError(QStringLiteral("unknown report '%1' (report --list names them)").arg(name));
 }
 
@@ -132,10 +199,16 @@ void addReportCommands(CommandTable& table)
         {QStringLiteral("report"),
          {QStringLiteral("[NAME]"), QStringLiteral("[FOLDER]"), QStringLiteral("[YEAR]")},
          {{QStringLiteral("list"), QStringLiteral("names every report, one line each")},
-          {QStringLiteral("locality"), QStringLiteral("totals: the households of one locality"),
+          {QStringLiteral("locality"), QStringLiteral("totals, assets: the households of one locality"),
            QStringLiteral("TEXT")},
-          {QStringLiteral("type"), QStringLiteral("totals: the households of one register type, 1 to 4"),
+          {QStringLiteral("type"),
+           QStringLiteral("totals, assets: the households of one register type, 1 to 4"),
            QStringLiteral("N")},
+          {QStringLiteral("if"),
+           QStringLiteral("assets: a condition, repeated: chapter (2A ... 11), row, column (from 1), "
+                          "at least, at most (0: no bound)"),
+           QStringLiteral("CHAPTER:ROW:COL:MIN:MAX")},
+          {QStringLiteral("or"), QStringLiteral("assets: one condition is enough (else all must hold)")},
           {QStringLiteral("out"), QStringLiteral("where the workbook goes instead of Rap<n>.xlsx"),
            QStringLiteral("FILE")}},
          QStringLiteral("writes a report of the report menu for a year"),
