@@ -1,6 +1,7 @@
 #include "report_measures.h"
 
 #include "dbase/database.h"
+#include "documents/asset_lists.h"
 #include "documents/totals.h"
 #include "documents/totals_layout.h"
 #include "native_sqlite.h"
@@ -91,6 +92,30 @@ void runReportMeasures(dbase::Database& ours, NativeDatabase& anchor, const QStr
     const double o = median(oursMs);
     const double a = median(anchorMs);
     std::printf("B16 totals: ours %.2f ms, anchor %.2f ms, ratio %.2f\n", o, a, o / a);
+    std::fflush(stdout);
+
+    // B17: at least 1 ha of arable land and at least one head of cattle
+    const QList<documents::AssetCondition> conditions{{QStringLiteral("2A"), 1, 1, 10000, 0},
+                                                      {QStringLiteral("7"), 1, 1, 10000, 0}};
+    QList<double> listMs;
+    for (int i = 0; i <= Samples; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const documents::ReportResult result = documents::WriteAssetList(
+            ours, places, Year, documents::AssetSelection{}, conditions, nullptr, {});
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        if (!result.done()) {
+            std::printf("B17 assets-list: failed; %s\n", qPrintable(result.notice.text));
+            std::fflush(stdout);
+            QDir(scratch).removeRecursively();
+            return;
+        }
+        QFile::remove(result.file);
+        if (i > 0) {
+            listMs << ms;
+        }
+    }
+    std::printf("B17 assets-list: ours %.2f ms\n", median(listMs));
     std::fflush(stdout);
     QDir(scratch).removeRecursively();
 }

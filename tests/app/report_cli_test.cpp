@@ -79,6 +79,21 @@ private Q_SLOTS:
         QCOMPARE(beside.out, QDir::toNativeSeparators(m_home.filePath("Rap0.xlsx")) + "\n");
     }
 
+    void writesTheListsByAssets()
+    {
+        const QString target = m_home.filePath(QStringLiteral("assets.xlsx"));
+        // 2.5 ha of Cap.3 row 01: at least 2, at most 2.5 ha
+        const Outcome run =
+            runCli({"report", "assets", data(), "2012", "--if", "3:1:1:2:2.5", "--out", target});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const Outcome sheet = runCli({"sheet", target});
+        QVERIFY2(sheet.out.contains("O7\t2.5\n"), qPrintable(sheet.out));
+
+        const Outcome repertory = runCli({"report", "repertory", data(), "2012", "--out", target});
+        QVERIFY2(repertory.exitCode == 0, qPrintable(repertory.err));
+        QVERIFY(runCli({"sheet", target}).out.contains("B6\t1\n"));
+    }
+
     void listsTheReports()
     {
         const Outcome run = runCli({"report", "--list"});
@@ -88,7 +103,11 @@ private Q_SLOTS:
         for (const QString& line : lines) {
             QVERIFY2(line.contains(u'\t'), qPrintable(line));
         }
-        QVERIFY(lines.first().startsWith("totals\t"));
+        QStringList names;
+        for (const QString& line : lines) {
+            names << line.section(u'\t', 0, 0);
+        }
+        QCOMPARE(names, (QStringList{"totals", "assets", "repertory"}));
     }
 
     void refusesAndFails_data()
@@ -104,6 +123,15 @@ private Q_SLOTS:
         QTest::newRow("year missing") << QStringList{"totals", "{data}"} << 2 << "YEAR is missing";
         QTest::newRow("bad type") << QStringList{"totals", "{data}", "2012", "--type", "7"} << 2 << "--type";
         QTest::newRow("no folder") << QStringList{"totals", "{data}/absent", "2012"} << 2 << "no data folder";
+        QTest::newRow("no condition") << QStringList{"assets", "{data}", "2012"} << 2 << "--if";
+        QTest::newRow("condition misshapen")
+            << QStringList{"assets", "{data}", "2012", "--if", "3:1:1"} << 2 << "CHAPTER:ROW:COL:MIN:MAX";
+        QTest::newRow("pieces must be whole")
+            << QStringList{"assets", "{data}", "2012", "--if", "9:1:1:2.5:0"} << 2
+            << "Aici trebuie o valoare intreaga!";
+        QTest::newRow("no household meets it")
+            << QStringList{"assets", "{data}", "2012", "--if", "3:1:1:3:0"} << 1
+            << "Nu exista gospodarii care sa indeplineasca conditiile!";
         QTest::newRow("list with more") << QStringList{"totals", "--list"} << 2 << "--list";
     }
 
