@@ -4,6 +4,7 @@
 #include "common/export_xls_model.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
+#include "store/schema.h"
 
 namespace documents {
 
@@ -93,6 +94,27 @@ QStringList AssetChapters()
         codes << c.code;
     }
     return codes;
+}
+
+QString AssetChapterItem(const QString& code)
+{
+    const chapters::Chapter* chapter = chapterOf(code);
+    if (!chapter) {
+        return {};
+    }
+    const store::TableDef* table = store::findTable(chapter->table);
+    return code.toUpper().leftJustified(5) + QStringLiteral("- ") + (table ? table->title : chapter->button);
+}
+
+QStringList AssetRowLabels(const QString& code)
+{
+    QStringList labels;
+    if (const chapters::Chapter* chapter = chapterOf(code)) {
+        for (const chapters::Row& row : chapter->rows) {
+            labels << chapters::RowCodeText(row.code) + QStringLiteral(" ") + row.label;
+        }
+    }
+    return labels;
 }
 
 QList<AssetColumn> AssetColumns(const QString& code, int row)

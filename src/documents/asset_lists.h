@@ -37,6 +37,11 @@ struct AssetColumn
 
 // The chapters the lists know, in the order of the list: "2A", "3", ... "11".
 QStringList AssetChapters();
+// The item of a chapter in the dialog's list: "2A   - Terenuri aflate in
+// proprietate" (the code, then the table's title).
+QString AssetChapterItem(const QString& chapter);
+// The labels of a chapter's rows, row 1 first.
+QStringList AssetRowLabels(const QString& chapter);
 // The value columns of a chapter for a row (Cap.11 rows of codes and years
 // have no unit); empty for an unknown chapter.
 QList<AssetColumn> AssetColumns(const QString& chapter, int row);

@@ -13,8 +13,9 @@ namespace reg::ui {
 class RegisterWindows;
 }
 namespace documents::ui {
+class TListe;
 class TTotalCap;
-}
+} // namespace documents::ui
 
 namespace common::ui {
 class Feedback;
@@ -46,6 +47,7 @@ struct ProgramWindows
     std::unique_ptr<transfer::ui::TForm21> form21;
     std::unique_ptr<reg::ui::RegisterWindows> registerWindows; // TEvidente and its dialogs
     std::unique_ptr<documents::ui::TTotalCap> totalCap;
+    std::unique_ptr<documents::ui::TListe> liste;
 };
 
 } // namespace shell::ui
