@@ -136,6 +136,9 @@ QList<AssetColumn> AssetColumns(const QString& code, int row)
             levels.removeLast();
         }
         column.title = levels.join(u' ').simplified();
+        if (column.title.isEmpty()) {
+            column.title = QStringLiteral("Valoare");
+        }
         column.prefix = c.prefix;
         unitOf(chapter->cellKind(i, row - 1), &column);
         columns << column;

@@ -161,6 +161,7 @@ private Q_SLOTS:
         QCOMPARE(seen, (QStringList{"TOT/HA/10000", "LOC/HA/10000", "ALTE/HA/10000", "INTRA/HA/10000",
                                     "EXTRA/HA/10000"}));
         QCOMPARE(documents::AssetColumns("11", 1).first().unit, QString("MP"));
+        QCOMPARE(documents::AssetColumns("11", 13).first().title, QString("Valoare"));
         QCOMPARE(documents::AssetColumns("11", 2).first().unit, QString("-"));
         QCOMPARE(documents::AssetColumns("10A", 1).at(1).unit, QString("KG"));
     }

@@ -86,11 +86,14 @@ TFiltruAdd::TFiltruAdd(Feedback& feedback, QWidget* parent) : FieldDialog(parent
     m_UM1->setObjectName(QStringLiteral("UM1"));
     m_UM2 = new QLabel(this);
     m_UM2->setObjectName(QStringLiteral("UM2"));
-    layout->addLayout(FieldLine(this, {{QStringLiteral("Capitol"), m_Capitol, 1}}));
-    layout->addLayout(FieldLine(this, {{QStringLiteral("Rand"), m_Rand, 1}}));
-    layout->addLayout(FieldLine(this, {{QStringLiteral("Coloana"), m_Coloana, 1}}));
-    layout->addLayout(FieldLine(this, {{QStringLiteral("Minim"), m_Minim, 0}, {{}, m_UM1, 0}}));
-    layout->addLayout(FieldLine(this, {{QStringLiteral("Maxim"), m_Maxim, 0}, {{}, m_UM2, 0}}));
+    auto* fields = new QVBoxLayout;
+    fields->addLayout(FieldLine(this, {{QStringLiteral("Capitol"), m_Capitol, 1}}));
+    fields->addLayout(FieldLine(this, {{QStringLiteral("Rand"), m_Rand, 1}}));
+    fields->addLayout(FieldLine(this, {{QStringLiteral("Coloana"), m_Coloana, 1}}));
+    fields->addLayout(FieldLine(this, {{QStringLiteral("Minim"), m_Minim, 0}, {{}, m_UM1, 1}}));
+    fields->addLayout(FieldLine(this, {{QStringLiteral("Maxim"), m_Maxim, 0}, {{}, m_UM2, 1}}));
+    AlignFirstLabels(fields);
+    layout->addLayout(fields);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     m_chosen = NewDialogButton(this, QStringLiteral("&Am ales"));
@@ -205,6 +208,9 @@ TListe::TListe(dbase::Database& db, Feedback& feedback, const store::ProcessStat
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (const int column : {0, 1, 2, 4, 5}) {
+        m_grid->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     m_grid->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     m_grid->verticalHeader()->hide();
     m_grid->setMinimumSize(640, 200);
