@@ -8,6 +8,7 @@
 #include "measures.h"
 #include "native_sqlite.h"
 #include "register_cache.h"
+#include "report_measures.h"
 #include "volume_measures.h"
 #include "window_measures.h"
 
@@ -116,6 +117,7 @@ int main(int argc, char** argv)
             status = fail(u"opening "_s + anchorFile + u": "_s + anchor.lastError());
         } else {
             bench::runMeasures(ours, anchor, generator, options.seed);
+            bench::runReportMeasures(ours, anchor, QDir(cache.root()).filePath(u"reports"_s));
             bench::runWindowMeasures(ours, anchor, generator, folder,
                                      QDir(cache.root()).filePath(u"window"_s));
             bench::runChapterMeasures(ours, anchor, generator, options.seed,

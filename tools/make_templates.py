@@ -1,18 +1,22 @@
 #!/usr/bin/python3
 """Writes the .xlsx report templates of resources/templates/.
 
-Run with Debian's python3 (package python3-openpyxl) from anywhere:
+Run with Debian's python3 (package python3-openpyxl) from anywhere, once
+zavok2010-cli is built (the chapter sheets take their labels from it):
 
-    /usr/bin/python3 tools/make_templates.py
+    /usr/bin/python3 tools/make_templates.py [--cli PATH-OF-zavok2010-cli]
 
 The output is reproducible (fixed dates inside and in the zip), so running
 it again changes no file unless this script changed. Each template is a
 printed list: a title, the position it belongs to, a header band repeated on
 every page and one row marked "#DBF" that the program repeats per record.
 """
+import argparse
 import datetime
 import io
+import json
 import os
+import subprocess
 import zipfile
 
 from openpyxl import Workbook
@@ -43,6 +47,12 @@ def new_sheet(title, landscape):
     wb.properties.modified = FIXED
     ws = wb.active
     ws.title = title
+    page_setup(ws, landscape)
+    return wb, ws
+
+
+def page_setup(ws, landscape):
+    """A4, the columns fitted to the page width, the page number below."""
     ws.sheet_format.defaultRowHeight = 13.2
     ws.page_setup.paperSize = ws.PAPERSIZE_A4
     ws.page_setup.orientation = "landscape" if landscape else "portrait"
@@ -59,7 +69,6 @@ def new_sheet(title, landscape):
     ws.oddFooter.center.text = "Pagina &P din &N"
     ws.oddFooter.center.size = 8
     ws.oddFooter.center.font = FONT
-    return wb, ws
 
 
 def title(ws, text, last_column, subtitle=None):
@@ -222,8 +231,212 @@ def rap_c2b():
     save(wb, "RapC2b.xlsx")
 
 
+NUMBER_FORMATS = {0: "0", 2: "0.00", 3: "0.000", 4: "0.0000"}
+
+
+def grid_cell(ws, row, column, value, font=DATA, align="left", indent=0, number_format=None):
+    cell = ws.cell(row=row, column=column, value=value)
+    cell.font = font
+    cell.border = BOX
+    cell.alignment = Alignment(horizontal=align, vertical="center", wrap_text=align == "left", indent=indent)
+    if number_format:
+        cell.number_format = number_format
+    return cell
+
+
+def heading_rows(ws, first_row, fixed, fields):
+    """A header over the fixed columns (each spanning every header row) and
+    the field columns: their heading levels ("a|b") one per row, equal
+    neighbours merged, then a row of units. Returns the last header row."""
+    depth = max(len(f["heading"].split("|")) for f in fields)
+    last_row = first_row + depth
+    for index, text in enumerate(fixed, start=1):
+        ws.cell(row=first_row, column=index, value=text)
+        ws.merge_cells(start_row=first_row, start_column=index, end_row=last_row, end_column=index)
+    first_field = len(fixed) + 1
+    levels = []
+    for field in fields:
+        parts = field["heading"].split("|")
+        # a short heading fills the rows down to the unit
+        levels.append(parts + [None] * (depth - len(parts)))
+    for level in range(depth):
+        index = 0
+        while index < len(fields):
+            text = levels[index][level]
+            end = index
+            while (text is not None and end + 1 < len(fields) and levels[end + 1][level] == text
+                   and levels[end + 1][:level] == levels[index][:level]):
+                end += 1
+            if text is not None:
+                down = level
+                while down + 1 < depth and all(levels[k][down + 1] is None for k in range(index, end + 1)):
+                    down += 1
+                ws.cell(row=first_row + level, column=first_field + index, value=text)
+                if end > index or down > level:
+                    ws.merge_cells(start_row=first_row + level, start_column=first_field + index,
+                                   end_row=first_row + down, end_column=first_field + end)
+            index = end + 1
+    for index, field in enumerate(fields):
+        ws.cell(row=last_row, column=first_field + index, value=field["unit"] or "nr.")
+    for row in range(first_row, last_row + 1):
+        ws.row_dimensions[row].height = 24
+        for column in range(1, first_field + len(fields)):
+            cell = ws.cell(row=row, column=column)
+            cell.font = HEADER
+            cell.fill = HEADER_FILL
+            cell.border = BOX
+            cell.alignment = Alignment(horizontal="center", vertical="center", wrap_text=True)
+    ws.print_title_rows = "{0}:{1}".format(first_row, last_row)
+    ws.freeze_panes = ws.cell(row=last_row + 1, column=1)
+    return last_row
+
+
+def sheet_title(ws, text, last_column, year):
+    ws.cell(row=1, column=1, value="TOTALURI PE CAPITOLE").font = Font(name=FONT, size=9, italic=True)
+    ws.cell(row=2, column=1, value=text).font = Font(name=FONT, size=12, bold=True)
+    ws.merge_cells(start_row=2, start_column=1, end_row=2, end_column=last_column)
+    ws.cell(row=2, column=1).alignment = Alignment(horizontal="center", vertical="center", wrap_text=True)
+    ws.row_dimensions[2].height = 32
+    if year:
+        labels(ws, [(3, last_column - 1, "Anul", "[ANUL]")])
+
+
+def total_summary(ws):
+    columns = [("Nr. crt.", "%NRCRT", 8), ("Localitatea", "#LOCALIT", 34), ("Tip registru", "#TIPRA", 10),
+               ("Volumul", "#VOLUM", 10), ("Numar pozitii", "#NRPOZ", 12)]
+    for row, marker in ((1, "[Primaria]"), (2, "[Judetul]")):
+        ws.cell(row=row, column=1, value=marker).font = VALUE
+        ws.merge_cells(start_row=row, start_column=1, end_row=row, end_column=3)
+    ws.cell(row=4, column=1, value="TOTALURI PE CAPITOLE").font = TITLE
+    ws.merge_cells(start_row=4, start_column=1, end_row=4, end_column=len(columns))
+    ws.cell(row=4, column=1).alignment = Alignment(horizontal="center")
+    ws.row_dimensions[4].height = 24
+    labels(ws, [(5, 3, "Anul", "[ANUL]")])
+    for column, marker in ((2, "[Localitatea]"), (4, "[TipRA]")):
+        ws.cell(row=6, column=column, value=marker).font = VALUE
+    for index, (text, _, width) in enumerate(columns, start=1):
+        grid_cell(ws, 8, index, text, HEADER, "center").fill = HEADER_FILL
+        ws.column_dimensions[ws.cell(row=8, column=index).column_letter].width = width
+    ws.row_dimensions[8].height = 27
+    for index, (_, marker, _) in enumerate(columns, start=1):
+        grid_cell(ws, 9, index, marker, align="left" if index == 2 else "center")
+    ws.cell(row=9, column=len(columns) + 1, value="#DBF").font = Font(name=FONT, size=8, color="808080")
+    ws.print_title_rows = "8:8"
+
+
+def total_chapter(ws, sheet):
+    fields = sheet["fields"]
+    fixed = [sheet["labelTitle"] or "Categoria", "Cod rand"]
+    last_column = len(fixed) + len(fields)
+    sheet_title(ws, sheet["caption"], last_column, sheet["year"])
+    last = heading_rows(ws, 5, fixed, fields)
+    ws.column_dimensions["A"].width = 46
+    ws.column_dimensions["B"].width = 6
+    for index in range(len(fields)):
+        ws.column_dimensions[ws.cell(row=1, column=3 + index).column_letter].width = 12
+    for offset, row in enumerate(sheet["rows"], start=1):
+        r = last + offset
+        font = VALUE if row["total"] else DATA
+        grid_cell(ws, r, 1, row["label"], font, indent=min(row["indent"], 10) // 2)
+        grid_cell(ws, r, 2, "%02d" % row["code"], font, "center")
+        for index, field in enumerate(fields):
+            grid_cell(ws, r, 3 + index, field["marker"] + str(row["code"]), font, "right",
+                      number_format=NUMBER_FORMATS[field["decimals"]])
+
+
+def total_buildings(ws, sheet):
+    fields = [{"heading": "Numar cladiri", "unit": "nr."}, {"heading": "Suprafata construita", "unit": "m.p."}]
+    sheet_title(ws, sheet["caption"], 4, True)
+    last = heading_rows(ws, 5, ["Denumire", "Nr. crt."], fields)
+    for column, width in (("A", 46), ("B", 7), ("C", 14), ("D", 16)):
+        ws.column_dimensions[column].width = width
+    for offset, row in enumerate(sheet["rows"], start=1):
+        r = last + offset
+        grid_cell(ws, r, 1, row["label"])
+        grid_cell(ws, r, 2, row["code"], align="center")
+        grid_cell(ws, r, 3, "#T%d" % row["code"], align="right", number_format="0")
+        grid_cell(ws, r, 4, "#S%d" % row["code"], align="right", number_format="0.00")
+    for offset, note in enumerate(sheet["notes"], start=2):
+        ws.cell(row=last + len(sheet["rows"]) + offset, column=1, value=note).font = Font(name=FONT, size=8)
+
+
+def model_total(catalogue):
+    """Totals per chapter: the volumes summed, then one sheet per chapter."""
+    totals = catalogue["totals"]
+    wb, ws = new_sheet("Rezumat", landscape=False)
+    total_summary(ws)
+    for sheet in totals["chapters"]:
+        ws = wb.create_sheet(sheet["name"])
+        page_setup(ws, landscape=len(sheet["fields"]) > 4)
+        total_chapter(ws, sheet)
+    ws = wb.create_sheet(totals["buildings"]["name"])
+    page_setup(ws, landscape=False)
+    total_buildings(ws, totals["buildings"])
+    wb.active = 0
+    save(wb, "ModelTotal.xlsx")
+
+
+def model_list():
+    """A list by assets: one row per household, then one value column per
+    condition (the program copies column O for each further condition)."""
+    columns = [
+        ("Nr. crt.", "%NRCRT", {"width": 6, "align": "center"}),
+        ("Localitatea", "#LOCALIT", {"width": 16, "shrink": True}),
+        ("TIP", "#TIPRA", {"width": 5, "align": "center"}),
+        ("Volum", "#VOLUM", {"width": 6, "align": "center"}),
+        ("Pozitia", "#POZ", {"width": 7, "align": "center"}),
+        ("ROL", "#ROL", {"width": 8, "align": "center"}),
+        ("Denumire gospodarie", "#NUME", {"width": 30, "shrink": True}),
+        ("CNP", "#CNP", {"width": 14, "align": "center"}),
+        ("Strada", "#STRADA", {"width": 18, "shrink": True}),
+        ("Nr.", "#NR", {"width": 6, "align": "center"}),
+        ("Bloc", "#BLOC", {"width": 6, "align": "center"}),
+        ("Scara", "#SCARA", {"width": 6, "align": "center"}),
+        ("Etaj", "#ETAJ", {"width": 5, "align": "center"}),
+        ("Ap.", "#APART", {"width": 5, "align": "center"}),
+        ("[TITLU1]", "#VAL1", {"width": 16, "align": "right", "format": "0.####"}),
+    ]
+    wb, ws = new_sheet("Tabel", landscape=True)
+    title(ws, "LISTA GOSPODARIILOR DUPA BUNURILE DETINUTE", len(columns),
+          subtitle="Gospodariile care indeplinesc conditiile alese; ultimele coloane arata valorile lor")
+    last = header_band(ws, 6, columns)
+    ws.row_dimensions[last].height = 40
+    data_row(ws, last + 1, columns, len(columns) + 1, 15)
+    save(wb, "ModelList.xlsx")
+
+
+def model_rep():
+    """The position repertory: every position of the register."""
+    columns = [
+        ("Nr.crt.", "%NRCRT", {"width": 7, "align": "center"}),
+        ("TIP", "#TIPRA", {"width": 5, "align": "center"}),
+        ("Localitatea", "#LOCALIT", {"width": 20, "shrink": True}),
+        ("Denumire gospodarie", "#NUME", {"width": 38, "shrink": True}),
+        ("CNP/CUI", "#CNP", {"width": 15, "align": "center"}),
+        ("Volum", "#VOLUM", {"width": 7, "align": "center"}),
+        ("Pozitie", "#POZ", {"width": 7, "align": "center"}),
+    ]
+    wb, ws = new_sheet("Repertoar", landscape=False)
+    title(ws, "REPERTOAR POZITII", len(columns))
+    last = header_band(ws, 5, columns)
+    data_row(ws, last + 1, columns, len(columns) + 1, 15)
+    save(wb, "ModelRep.xlsx")
+
+
+def read_catalogue(cli):
+    text = subprocess.run([cli, "catalogue"], check=True, capture_output=True).stdout
+    return json.loads(text.decode("utf-8"))
+
+
 if __name__ == "__main__":
+    parser = argparse.ArgumentParser(description="Writes the report templates of resources/templates/.")
+    parser.add_argument("--cli", default=os.path.join(ROOT, "build", "src", "app", "zavok2010-cli"),
+                        help="the built zavok2010-cli, which gives the chapter catalogue")
+    options = parser.parse_args()
     os.makedirs(OUT, exist_ok=True)
     model_opis()
     rap_c1()
     rap_c2b()
+    model_total(read_catalogue(options.cli))
+    model_list()
+    model_rep()

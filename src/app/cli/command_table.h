@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -18,15 +19,21 @@ struct Command
     {
         QString name; // without the dashes
         QString description;
+        // A switch that takes a value ("--locality TEXT") names it here;
+        // empty for a plain switch.
+        QString valueName = {};
     };
     // The arguments an argument list gives to `run`.
     struct Arguments
     {
         QStringList values;   // in the order of `arguments`
         QStringList switches; // the switches given, by name
+        // The values of the switches that take one, by name, in the order given.
+        QMap<QString, QStringList> options;
 
         QString value(int i) const { return values.value(i); }
         bool has(const QString& name) const { return switches.contains(name); }
+        QString option(const QString& name) const { return options.value(name).value(0); }
     };
 
     QString name;
@@ -62,6 +69,7 @@ void addRegisterCommands(CommandTable& table);
 void addArchiveCommands(CommandTable& table);
 void addSheetCommands(CommandTable& table);
 void addChapterCommands(CommandTable& table);
+void addReportCommands(CommandTable& table);
 
 // The tool's output: results on stdout, errors on stderr.
 QTextStream& out();

@@ -3,6 +3,9 @@
 #include "chapters/ui/chapter_page_widget.h"
 #include "common/machine.h"
 #include "common/ui/feedback.h"
+#include "documents/ui/asset_lists_dialog.h"
+#include "documents/ui/totals_dialog.h"
+#include "platform/shell_open.h"
 #include "platform/single_instance.h"
 #include "register/ui/caption_page.h"
 #include "register/ui/register_window.h"
@@ -51,6 +54,12 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
     m_windows.form21 = std::make_unique<transfer::ui::TForm21>(*m_windows.feedback, m_state.folders);
     m_windows.registerWindows = std::make_unique<reg::ui::RegisterWindows>(
         m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); });
+    m_windows.totalCap = std::make_unique<documents::ui::TTotalCap>(
+        m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
+        [](const QString& path) { platform::openWithShell(path); });
+    m_windows.liste = std::make_unique<documents::ui::TListe>(
+        m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
+        [](const QString& path) { platform::openWithShell(path); });
     plugChapterPages();
     connectWindows();
 
@@ -73,6 +82,9 @@ void ZavokApplication::connectWindows()
     });
     main.setLogViewOpener([this] { m_windows.logView->ShowHistory(); });
     main.setOpener(MainAction::Register, [this] { m_windows.registerWindows->evidente().OpenRegister(); });
+    main.setOpener(MainAction::TotalsPerChapter, [this] { m_windows.totalCap->ShowTotals(); });
+    main.setOpener(MainAction::AssetLists, [this] { m_windows.liste->ShowAssetLists(); });
+    main.setOpener(MainAction::PositionRepertory, [this] { m_windows.liste->ShowPositionRepertory(); });
     main.setBackupOpener([this] { return m_windows.form21->RunBackupDialog(); });
     main.setCouncilNameCheck([this, &admin] { return admin.CheckCouncilName(m_state.readOnlyMode); });
     main.setPasswordCheck(

@@ -1,0 +1,231 @@
+// report: the reports of the report menu, written without a window; catalogue:
+// what the template generator lays out.
+
+#include "app/cli/command_table.h"
+#include "chapters/fixed_point.h"
+#include "common/template_file.h"
+#include "dbase/database.h"
+#include "documents/asset_lists.h"
+#include "documents/repertory.h"
+#include "documents/template_catalogue.h"
+#include "documents/totals.h"
+#include "store/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace cli {
+
+namespace {
+
+struct ReportEntry
+{
+    QString name;
+    QString summary;
+};
+
+const QList<ReportEntry>& reports()
+{
+    static const QList<ReportEntry> list{
+        {QStringLiteral("totals"),
+         QStringLiteral("Totaluri pe capitole: every chapter summed for the year (--locality, --type)")},
+        {QStringLiteral("assets"),
+         QStringLiteral("Liste dupa bunuri in proprietate: the households meeting --if conditions (--or, "
+                        "--locality, --type)")},
+        {QStringLiteral("repertory"), QStringLiteral("Repertoar Pozitii: every position of the register")},
+    };
+    return list;
+}
+
+int usageError(const QString& problem)
+{
+    err() << "zavok2010-cli: " << problem << "\n"
+          << "Try 'zavok2010-cli report --help'.\n";
+    return 2;
+}
+
+// The workbook the report wrote, moved to --out when given; its path printed.
+int written(const documents::ReportResult& result, const QString& outFile)
+{
+    if (!result.done()) {
+        err() << QString(result.notice.text).replace(u'\r', u'\n') << "\n";
+        return 1;
+    }
+    QString path = result.file;
+    if (!outFile.isEmpty()) {
+        const QString target = QFileInfo(outFile).absoluteFilePath();
+        QFile::remove(target);
+        if (!QFile::rename(path, target)) {
+            err() << "cannot write " << target << "\n";
+            QFile::remove(path);
+            return 1;
+        }
+        path = target;
+    }
+    out() << QDir::toNativeSeparators(path) << "\n";
+    return 0;
+}
+
+int totals(const Command::Arguments& args, dbase::Database& db, const common::ReportPlaces& places,
+           const store::SettingsLocation& where, int year)
+{
+    documents::TotalsSelection selection;
+    selection.locality = args.option(QStringLiteral("locality")).trimmed();
+    if (args.has(QStringLiteral("type"))) {
+        bool ok = false;
+        selection.type = args.option(QStringLiteral("type")).toInt(&ok);
+        if (!ok || selection.type < 1 || selection.type > 4) {
+            return usageError(QStringLiteral("--type is a register type, 1 to 4"));
+        }
+    }
+    return written(documents::ComputeTotals(db, places, where, year, selection, nullptr, {}),
+                   args.option(QStringLiteral("out")));
+}
+
+// "CHAPTER:ROW:COL:MIN:MAX", the bounds in the unit the column shows.
+bool parseCondition(const QString& text, documents::AssetCondition* condition)
+{
+    const QStringList parts = text.split(u':');
+    if (parts.size() != 5) {
+        return false;
+    }
+    bool rowOk = false;
+    bool columnOk = false;
+    condition->chapter = parts.at(0).trimmed().toUpper();
+    condition->row = parts.at(1).toInt(&rowOk);
+    condition->column = parts.at(2).toInt(&columnOk);
+    chapters::Fixed minimum;
+    chapters::Fixed maximum;
+    const auto bound = [](const QString& text, chapters::Fixed* value) {
+        return text.trimmed().isEmpty() || chapters::Fixed::parse(text, value);
+    };
+    if (!rowOk || !columnOk || !bound(parts.at(3), &minimum) || !bound(parts.at(4), &maximum)) {
+        return false;
+    }
+    condition->minimum = minimum.units();
+    condition->maximum = maximum.units();
+    return true;
+}
+
+int assets(const Command::Arguments& args, dbase::Database& db, const common::ReportPlaces& places, int year)
+{
+    documents::AssetSelection selection;
+    selection.locality = args.option(QStringLiteral("locality")).trimmed();
+    selection.type = args.has(QStringLiteral("type")) ? args.option(QStringLiteral("type")).toInt() : 0;
+    if (args.has(QStringLiteral("type")) && (selection.type < 1 || selection.type > 4)) {
+        return usageError(QStringLiteral("--type is a register type, 1 to 4"));
+    }
+    selection.anyCondition = args.has(QStringLiteral("or"));
+    QList<documents::AssetCondition> conditions;
+    for (const QString& text : args.options.value(QStringLiteral("if"))) {
+        documents::AssetCondition condition;
+        if (!parseCondition(text, &condition)) {
+            return usageError(QStringLiteral("--if %1: write CHAPTER:ROW:COL:MIN:MAX").arg(text));
+        }
+        const QString problem = documents::CheckCondition(condition);
+        if (!problem.isEmpty()) {
+            return usageError(QStringLiteral("--if %1: %2").arg(text, problem));
+        }
+        conditions << condition;
+    }
+    if (conditions.isEmpty()) {
+        return usageError(QStringLiteral("assets needs at least one --if condition"));
+    }
+    return written(documents::WriteAssetList(db, places, year, selection, conditions, nullptr, {}),
+                   args.option(QStringLiteral("out")));
+}
+
+int report(const Command::Arguments& args)
+{
+    if (args.has(QStringLiteral("list"))) {
+        if (!args.values.isEmpty()) {
+            return usageError(QStringLiteral("--list takes no other argument"));
+        }
+        for (const ReportEntry& entry : reports()) {
+            out() << entry.name << "\t" << entry.summary << "\n";
+        }
+        return 0;
+    }
+    if (args.values.size() < 3) {
+        return usageError(
+            QStringLiteral("report NAME FOLDER YEAR: %1 is missing")
+                .arg(QStringList{QStringLiteral("NAME"), QStringLiteral("FOLDER"), QStringLiteral("YEAR")}.at(
+                    args.values.size())));
+    }
+    const QString name = args.value(0);
+    bool yearOk = false;
+    const int year = args.value(2).toInt(&yearOk);
+    if (!yearOk || year < 2010 || year > 2014) {
+        return usageError(QStringLiteral("YEAR is a year of the register, 2010 to 2014"));
+    }
+    const QString dataDir = QFileInfo(args.value(1)).absoluteFilePath();
+    if (!QFileInfo(dataDir).isDir()) {
+        return usageError(QStringLiteral("no data folder %1").arg(dataDir));
+    }
+    dbase::Database db;
+    if (!db.open(dataDir)) {
+        err() << db.lastError() << "\n";
+        return 1;
+    }
+    // Reports are written where the program writes them: beside the data.
+    const common::ReportPlaces places{QFileInfo(dataDir).absolutePath(), dataDir, QDir::tempPath()};
+    const store::SettingsLocation where{dataDir, {}};
+    if (name == QLatin1String("totals")) {
+        return totals(args, db, places, where, year);
+    }
+    if (name == QLatin1String("assets")) {
+        return assets(args, db, places, year);
+    }
+    if (name == QLatin1String("repertory")) {
+        return written(documents::WritePositionRepertory(db, places, nullptr, {}),
+                       args.option(QStringLiteral("out")));
+    }
+    return usageError(QStringLiteral("unknown report '%1' (report --list names them)").arg(name));
+}
+
+int catalogue(const Command::Arguments&)
+{
+    out() << QString::fromUtf8(documents::TemplateCatalogueJson());
+    return 0;
+}
+
+} // namespace
+
+void addReportCommands(CommandTable& table)
+{
+    table.add(
+        {QStringLiteral("report"),
+         {QStringLiteral("[NAME]"), QStringLiteral("[FOLDER]"), QStringLiteral("[YEAR]")},
+         {{QStringLiteral("list"), QStringLiteral("names every report, one line each")},
+          {QStringLiteral("locality"), QStringLiteral("totals, assets: the households of one locality"),
+           QStringLiteral("TEXT")},
+          {QStringLiteral("type"),
+           QStringLiteral("totals, assets: the households of one register type, 1 to 4"),
+           QStringLiteral("N")},
+          {QStringLiteral("if"),
+           QStringLiteral("assets: a condition, repeated: chapter (2A ... 11), row, column (from 1), "
+                          "at least, at most (0: no bound)"),
+           QStringLiteral("CHAPTER:ROW:COL:MIN:MAX")},
+          {QStringLiteral("or"), QStringLiteral("assets: one condition is enough (else all must hold)")},
+          {QStringLiteral("out"), QStringLiteral("where the workbook goes instead of Rap<n>.xlsx"),
+           QStringLiteral("FILE")}},
+         QStringLiteral("writes a report of the report menu for a year"),
+         QStringLiteral("Writes the report NAME of the data folder FOLDER for YEAR (2010 to 2014) as the\n"
+                        "report menu does, and prints the path of the workbook: Rap<n>.xlsx beside\n"
+                        "FOLDER, or FILE with --out. --list names the reports.\n"
+                        "Exit code 0 when written, 1 when there is nothing to report or the report\n"
+                        "failed (the message on stderr), 2 for a wrong command line."),
+         report});
+    table.add({QStringLiteral("catalogue"),
+               {},
+               {},
+               QStringLiteral("the chapter catalogue of the report templates, as JSON"),
+               QStringLiteral("Prints, as JSON, the sheets, row labels, codes and markers of the report\n"
+                              "templates as the chapter catalogue gives them; tools/make_templates.py\n"
+                              "reads it."),
+               catalogue});
+}
+
+} // namespace cli

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/command_result.h"
+
+#include <QString>
+
+namespace documents {
+
+// What a report answers: the workbook or document it wrote when done.
+struct ReportResult : common::CommandResult
+{
+    QString file;
+};
+
+// The progress window of a report that reads the whole register; the
+// report only names its stage and counts steps.
+class ReportProgress
+{
+public:
+    virtual ~ReportProgress() = default;
+    virtual void begin(const QString& text, int maximum) = 0;
+    virtual void step() = 0;
+    virtual void end() = 0;
+};
+
+// A report without anything to list: the message, and no workbook.
+ReportResult nothingToList(const QString& title, const QString& text);
+// A report that could not be written: what failed.
+ReportResult reportFailure(const QString& title, const QString& error);
+
+} // namespace documents

@@ -1,0 +1,155 @@
+#include "test_registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Outcome
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Outcome runCli(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(ZAVOK_CLI), arguments);
+    Outcome result;
+    if (!process.waitForFinished(120000)) {
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+} // namespace
+
+// zavok2010-cli report: the report menu's reports written headless. The path
+// of the workbook on stdout; nothing to report: the message on stderr and 1;
+// a wrong command line: 2.
+class ReportCliTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+    QString data() const { return m_home.filePath(QStringLiteral("Data")); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(data()));
+        QCOMPARE(runCli({"init", data()}).exitCode, 0);
+        const Outcome volume = runCli({"sql", data(),
+                                       "INSERT INTO VOLUME (IDVOL, LOCALIT, TIPRA, VOLUM, NRFILE, POZSTART) "
+                                       "VALUES (1, 'ARINI', 1, 1, 10, 1)",
+                                       "--write"});
+        QCOMPARE(volume.exitCode, 0);
+        QCOMPARE(
+            runCli({"sql", data(), "INSERT INTO IDENTIFICARE (IDID, IDVOL, POZ) VALUES (5, 1, 1)", "--write"})
+                .exitCode,
+            0);
+        QCOMPARE(
+            runCli({"sql", data(), "INSERT INTO CAP3 (IDID, ANUL, S1) VALUES (5, 2012, 25000)", "--write"})
+                .exitCode,
+            0);
+    }
+
+    void writesTheWorkbook()
+    {
+        const QString target = m_home.filePath(QStringLiteral("totals.xlsx"));
+        const Outcome run = runCli(
+            {"report", "totals", data(), "2012", "--locality", "ARINI", "--type", "1", "--out", target});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(run.out, QDir::toNativeSeparators(target) + "\n");
+        const Outcome sheet = runCli({"sheet", target, "Cap.3"});
+        QCOMPARE(sheet.exitCode, 0);
+        QVERIFY2(sheet.out.contains("\t2.5\n"), qPrintable(sheet.out));
+
+        // without --out: Rap<n>.xlsx beside the data folder
+        const Outcome beside = runCli({"report", "totals", data(), "2012"});
+        QCOMPARE(beside.exitCode, 0);
+        QCOMPARE(beside.out, QDir::toNativeSeparators(m_home.filePath("Rap0.xlsx")) + "\n");
+    }
+
+    void writesTheListsByAssets()
+    {
+        const QString target = m_home.filePath(QStringLiteral("assets.xlsx"));
+        // 2.5 ha of Cap.3 row 01: at least 2, at most 2.5 ha
+        const Outcome run =
+            runCli({"report", "assets", data(), "2012", "--if", "3:1:1:2:2.5", "--out", target});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const Outcome sheet = runCli({"sheet", target});
+        QVERIFY2(sheet.out.contains("O7\t2.5\n"), qPrintable(sheet.out));
+
+        const Outcome repertory = runCli({"report", "repertory", data(), "2012", "--out", target});
+        QVERIFY2(repertory.exitCode == 0, qPrintable(repertory.err));
+        QVERIFY(runCli({"sheet", target}).out.contains("B6\t1\n"));
+    }
+
+    void listsTheReports()
+    {
+        const Outcome run = runCli({"report", "--list"});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        for (const QString& line : lines) {
+            QVERIFY2(line.contains(u'\t'), qPrintable(line));
+        }
+        QStringList names;
+        for (const QString& line : lines) {
+            names << line.section(u'\t', 0, 0);
+        }
+        QCOMPARE(names, (QStringList{"totals", "assets", "repertory"}));
+    }
+
+    void refusesAndFails_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing to total") << QStringList{"totals", "{data}", "2012", "--locality", "NOWHERE"}
+                                          << 1 << "Nu exista gospodarii de totalizat!";
+        QTest::newRow("unknown report")
+            << QStringList{"bogus", "{data}", "2012"} << 2 << "unknown report 'bogus'";
+        QTest::newRow("year outside the cycle") << QStringList{"totals", "{data}", "2009"} << 2 << "YEAR";
+        QTest::newRow("year missing") << QStringList{"totals", "{data}"} << 2 << "YEAR is missing";
+        QTest::newRow("bad type") << QStringList{"totals", "{data}", "2012", "--type", "7"} << 2 << "--type";
+        QTest::newRow("no folder") << QStringList{"totals", "{data}/absent", "2012"} << 2 << "no data folder";
+        QTest::newRow("no condition") << QStringList{"assets", "{data}", "2012"} << 2 << "--if";
+        QTest::newRow("condition misshapen")
+            << QStringList{"assets", "{data}", "2012", "--if", "3:1:1"} << 2 << "CHAPTER:ROW:COL:MIN:MAX";
+        QTest::newRow("pieces must be whole")
+            << QStringList{"assets", "{data}", "2012", "--if", "9:1:1:2.5:0"} << 2
+            << "Aici trebuie o valoare intreaga!";
+        QTest::newRow("no household meets it")
+            << QStringList{"assets", "{data}", "2012", "--if", "3:1:1:3:0"} << 1
+            << "Nu exista gospodarii care sa indeplineasca conditiile!";
+        QTest::newRow("list with more") << QStringList{"totals", "--list"} << 2 << "--list";
+    }
+
+    void refusesAndFails()
+    {
+        QFETCH(QStringList, arguments);
+        for (QString& argument : arguments) {
+            argument.replace("{data}", data());
+        }
+        const QStringList before = QDir(m_home.path()).entryList({"Rap*"});
+        const Outcome run = runCli(QStringList{"report"} + arguments);
+        QTEST(run.exitCode, "exitCode");
+        QFETCH(QString, message);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(QDir(m_home.path()).entryList({"Rap*"}), before);
+    }
+};
+
+ZAVOK_TEST(ReportCliTest)
+#include "report_cli_test.moc"
