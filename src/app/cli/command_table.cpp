@@ -53,7 +53,9 @@ QString commandHelp(const Command& command)
     if (!command.switches.isEmpty()) {
         text += QStringLiteral("\nSwitches:\n");
         for (const Command::Switch& option : command.switches) {
-            text += QStringLiteral("  --%1  %2\n").arg(option.name, option.description);
+            const QString shown =
+                option.valueName.isEmpty() ? option.name : option.name + u' ' + option.valueName;
+            text += QStringLiteral("  --%1  %2\n").arg(shown, option.description);
         }
     }
     return text;
@@ -76,7 +78,9 @@ QString Command::synopsis() const
     QStringList words{name};
     words << arguments;
     for (const Switch& option : switches) {
-        words << QStringLiteral("[--%1]").arg(option.name);
+        words << (option.valueName.isEmpty()
+                      ? QStringLiteral("[--%1]").arg(option.name)
+                      : QStringLiteral("[--%1 %2]").arg(option.name, option.valueName));
     }
     return words.join(u' ');
 }
@@ -141,7 +145,7 @@ int Run(const CommandTable& table, const QStringList& arguments)
     QCommandLineParser parser;
     parser.addOption(help);
     for (const Command::Switch& option : command->switches) {
-        parser.addOption(QCommandLineOption(option.name, option.description));
+        parser.addOption(QCommandLineOption(option.name, option.description, option.valueName));
     }
     // Only a word shaped like a switch is one: a statement that starts with
     // an SQL comment ("-- ...") or a negative number stays an argument.
@@ -185,6 +189,9 @@ int Run(const CommandTable& table, const QStringList& arguments)
     for (const Command::Switch& option : command->switches) {
         if (parser.isSet(option.name)) {
             given.switches << option.name;
+            if (!option.valueName.isEmpty()) {
+                given.options.insert(option.name, parser.value(option.name));
+            }
         }
     }
     const int rc = command->run(given);

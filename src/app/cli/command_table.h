@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,15 +19,19 @@ struct Command
     {
         QString name; // without the dashes
         QString description;
+        // The value a switch takes ("--locality TEXT"); empty for a flag.
+        QString valueName = {};
     };
     // The arguments an argument list gives to `run`.
     struct Arguments
     {
-        QStringList values;   // in the order of `arguments`
-        QStringList switches; // the switches given, by name
+        QStringList values;              // in the order of `arguments`
+        QStringList switches;            // the switches given, by name
+        QHash<QString, QString> options; // the values of the switches that take one
 
         QString value(int i) const { return values.value(i); }
         bool has(const QString& name) const { return switches.contains(name); }
+        QString option(const QString& name) const { return options.value(name); }
     };
 
     QString name;
@@ -62,6 +67,7 @@ void addRegisterCommands(CommandTable& table);
 void addArchiveCommands(CommandTable& table);
 void addSheetCommands(CommandTable& table);
 void addChapterCommands(CommandTable& table);
+void addRecalcCommands(CommandTable& table);
 
 // The tool's output: results on stdout, errors on stderr.
 QTextStream& out();
