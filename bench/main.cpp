@@ -6,6 +6,7 @@
 #include "dbase/database.h"
 #include "measures.h"
 #include "native_sqlite.h"
+#include "recalc_measures.h"
 #include "register_cache.h"
 #include "volume_measures.h"
 #include "window_measures.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv)
             bench::runWindowMeasures(ours, anchor, generator, folder,
                                      QDir(cache.root()).filePath(u"window"_s));
             bench::runVolumeMeasures(ours, generator, QDir(cache.root()).filePath(u"machine"_s));
+            bench::runRecalcMeasures(ours, anchor, folder);
         }
     }
     if (status == 0) {

@@ -1,8 +1,11 @@
 #include "chapters/parcel_commands.h"
 #include "chapters/parcel_lease.h"
+#include "chapters/parcel_list.h"
 #include "chapters/parcel_photos.h"
 #include "chapters/parcel_record.h"
 #include "parcel_fixture.h"
+#include "sheets/workbook_reader.h"
+#include "sheets/xlsx_workbook.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -24,6 +27,25 @@ ParcelInput goodInput()
     input.tarla = QStringLiteral("la  moara");
     input.hectares = 0.5;
     return input;
+}
+
+// Every text cell of the first sheet, row by row.
+QStringList sheetTexts(const QString& file)
+{
+    QString error;
+    const auto book = sheets::openXlsx(file, &error);
+    if (!book) {
+        return {"ERROR: " + error};
+    }
+    QStringList out;
+    for (int row = 1; row <= book->lastRow(1); ++row) {
+        QStringList cells;
+        for (int column = 1; column <= book->lastColumn(1); ++column) {
+            cells << book->cell(1, row, column).toText();
+        }
+        out << cells.join(u'|');
+    }
+    return out;
 }
 
 } // namespace
@@ -352,6 +374,42 @@ private Q_SLOTS:
     // A moved folder: every photo that lay in it, in every household and
     // year, now points into the new folder; a folder that only starts with
     // the same letters keeps its photos.
+    // "Tipareste": the list under the household's place; nothing to print
+    // on an empty list.
+    void printList()
+    {
+        fixture::ParcelFolder f;
+        QTemporaryDir program;
+        const common::ReportPlaces places{program.path(), f.dir.path(), program.filePath("temp")};
+        QStringList opened;
+        const auto open = [&](const QString& path) { opened << path; };
+        const common::CommandResult empty = chapters::PrintParcelList(f.db, places, f.idid, f.year, open);
+        QCOMPARE(empty.notice.text, QStringLiteral("Nu aveti ce Tipari!"));
+        QCOMPARE(empty.notice.control, QStringLiteral("Parcele"));
+        QVERIFY(opened.isEmpty());
+
+        ParcelInput input = goodInput();
+        input.hectares = 1.2345;
+        input.category = 6;
+        input.north = "DRUM";
+        Parcel p;
+        p.idid = f.idid;
+        p.year = f.year;
+        QVERIFY(chapters::CheckParcel(input, {}, &p).done());
+        QVERIFY(chapters::AddParcel(f.db, f.context, false, p).done());
+        f.addParcel(500, true);
+        const common::CommandResult printed = chapters::PrintParcelList(f.db, places, f.idid, f.year, open);
+        QVERIFY2(printed.done(), qPrintable(printed.notice.text));
+        QCOMPARE(opened.size(), 1);
+        const QStringList rows = sheetTexts(opened.first());
+        QVERIFY2(rows.join('\n').contains("Sat"), qPrintable(rows.join('\n')));
+        QVERIFY2(rows.contains("|2|0.0000|0.0500||||Teren arabil||||-||||"), qPrintable(rows.join('\n')));
+        QVERIFY2(
+            rows.contains("LA MOARA|3|1.2345|0.0000||||Gradini familiale||TITLU DE PROPRIETATE||12.04.2005|"
+                          "DRUM|||"),
+            qPrintable(rows.join('\n')));
+    }
+
     void relinkAllYears()
     {
         fixture::ParcelFolder f;
