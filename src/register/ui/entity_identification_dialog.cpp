@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "register/ui/cnp_edit.h"
+#include "register/ui/register_controls.h"
 #include "register/ui/register_host.h"
 #include "store/admin_settings.h"
 #include "store/process_state.h"
@@ -33,10 +34,10 @@ void TModiIdentif2::build()
     m_nume3 = NewTextEdit(this, QStringLiteral("Nume3"), 68);
     m_jud3 = newCountyCombo(QStringLiteral("Jud3"));
     m_loc3 = NewSuggestionCombo(this, QStringLiteral("Loc3"), 40);
-    m_siruta3 = NewDigitsEdit(this, QStringLiteral("Siruta3"), 8);
+    m_siruta3 = NewSirutaEdit(this, QStringLiteral("Siruta3"));
 
     m_locR = NewTextEdit(this, QStringLiteral("LocR"), 40);
-    m_sirutaR = NewDigitsEdit(this, QStringLiteral("SirutaR"), 8);
+    m_sirutaR = NewSirutaEdit(this, QStringLiteral("SirutaR"));
     m_nuiR = NewTextEdit(this, QStringLiteral("NUIR"), 12);
     m_cuiR = new TCNPEdit(this);
     m_cuiR->setObjectName(QStringLiteral("CUIR"));
@@ -163,7 +164,7 @@ EntityIdentification TModiIdentif2::readData() const
     data.nume3 = m_nume3->text();
     data.jud3 = m_jud3->currentText();
     data.loc3 = m_loc3->currentText();
-    data.siruta3 = m_siruta3->text();
+    data.siruta3 = SirutaText(m_siruta3);
     const Address address3 = m_address3.read();
     data.strada3 = address3.street;
     data.nr3 = address3.number;
@@ -173,7 +174,7 @@ EntityIdentification TModiIdentif2::readData() const
     data.apart3 = address3.flat;
     data.representative = m_representative.read();
     data.locR = m_locR->text();
-    data.sirutaR = m_sirutaR->text();
+    data.sirutaR = SirutaText(m_sirutaR);
     const Address addressR = m_addressR.read();
     data.stradaR = addressR.street;
     data.nrR = addressR.number;

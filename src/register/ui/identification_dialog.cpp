@@ -1,6 +1,7 @@
 #include "register/ui/identification_dialog.h"
 
 #include "register/ui/cnp_edit.h"
+#include "register/ui/register_controls.h"
 #include "register/ui/register_host.h"
 
 #include <QComboBox>
@@ -32,7 +33,7 @@ void TModiIdentif::build()
     m_nume2->setObjectName(QStringLiteral("Nume2"));
     m_jud2 = newCountyCombo(QStringLiteral("Jud2"));
     m_loc2 = NewSuggestionCombo(this, QStringLiteral("Loc2"), 40);
-    m_siruta2 = NewDigitsEdit(this, QStringLiteral("Siruta2"), 8);
+    m_siruta2 = NewSirutaEdit(this, QStringLiteral("Siruta2"));
 
     SetWidthChars(m_codExpl1, 8);
     SetWidthChars(m_nui1, 14);
@@ -131,7 +132,7 @@ PersonIdentification TModiIdentif::readData() const
     data.scara2 = address2.staircase;
     data.etaj2 = address2.floor;
     data.apart2 = address2.flat;
-    data.siruta2 = m_siruta2->text();
+    data.siruta2 = SirutaText(m_siruta2);
     return data;
 }
 

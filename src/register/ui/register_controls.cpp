@@ -1,6 +1,6 @@
 #include "register/ui/register_controls.h"
 
-#include "common/ui/field_input.h"
+#include "common/ui/numeric_edit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,11 +17,25 @@ QComboBox* NewTypeCombo(QWidget* parent)
 
 QLineEdit* NewCountEdit(QWidget* parent, const QString& name)
 {
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new common::ui::TNumericF(6, 0, parent);
     edit->setObjectName(name);
-    common::ui::MakeWholeNumber(edit, 6);
     edit->setMaximumWidth(90);
     return edit;
+}
+
+QLineEdit* NewSirutaEdit(QWidget* parent, const QString& name)
+{
+    auto* edit = new common::ui::TNumeric(parent);
+    edit->setObjectName(name);
+    edit->setMask(8);
+    edit->setMaxLength(8);
+    return edit;
+}
+
+QString SirutaText(const QLineEdit* edit)
+{
+    const QString text = edit->text().trimmed();
+    return text == QLatin1String("0") ? QString() : text;
 }
 
 } // namespace reg::ui

@@ -389,6 +389,25 @@ private Q_SLOTS:
         });
     }
 
+    // A SIRUTA code takes digits only, eight at most; the "0" a cleared
+    // numeric field shows is stored as no code.
+    void sirutaCodeTakesDigitsOnly()
+    {
+        IdentDesk d;
+        d.set(Domicile, "LOC2", "BUCURESTI");
+        d.set(Domicile, "SIRUTA2", "179141");
+        QWidget* w = &d.persons;
+        const bool saved = runPersons(d, Domicile, 2, [&] {
+            typeInto(w, "Siruta2", "-12a3.456789");
+            QCOMPARE(textOf(w, "Siruta2"), QString("12345678"));
+            typeInto(w, "Siruta2", "");
+            QCOMPARE(textOf(w, "Siruta2"), QString("0"));
+            clickMemoreaza(w);
+        });
+        QVERIFY(saved);
+        QCOMPARE(d.stored("SIRUTA2", Domicile), QString());
+    }
+
     // Both identification dialogs: a date the clerk has not finished typing,
     // or one that does not exist, never replaces the stored birth date.
     void unreadableBirthDateIsRefused_data()

@@ -1,5 +1,5 @@
-#include "common/ui/feedback.h"
 #include "clerk_keys.h"
+#include "common/ui/feedback.h"
 #include "register/ui/identification_dialog.h"
 #include "register/ui/index_order_dialog.h"
 #include "register/ui/member_dialog.h"
@@ -282,6 +282,23 @@ private Q_SLOTS:
         // in capitals and with the double quote made an apostrophe.
         QCOMPARE(desk.window.currentPosition()->text("ROL"), QStringLiteral("R'1;'"));
         QCOMPARE(desk.window.currentPosition()->position(), 2);
+    }
+
+    // Position and page are whole numbers of six digits at most.
+    void positionAndPageTakeDigitsOnly()
+    {
+        RegisterWindowDesk desk;
+        desk.volume("ARINI", 1, 1, {1});
+        desk.open();
+        onModal<TModiROL>([&](TModiROL* dialog) {
+            for (const char* name : {"PozitiaE", "PagE"}) {
+                auto* edit = child<QLineEdit>(dialog, name);
+                edit->selectAll();
+                QTest::keyClicks(edit, "-1a2.3456789");
+                QCOMPARE(edit->text(), QStringLiteral("123456"));
+            }
+        });
+        desk.click("AddPozB");
     }
 
     void movingTheOnlyPositionDeletesItsVolume()
