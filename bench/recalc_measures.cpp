@@ -53,7 +53,8 @@ QStringList anchorStatements()
     }
     QStringList capSix;
     for (const QString& column : {u"INTRA"_s, u"EXTRA"_s, u"ALTE"_s}) {
-        capSix << u"%16 = MIN(%16, MAX(0, %14 - %15))"_s.arg(column);
+        const QString six = column + u"6"_s;
+        capSix << six + u" = MIN("_s + six + u", MAX(0, "_s + column + u"4 - "_s + column + u"5))"_s;
     }
     QStringList loc;
     for (int row = 1; row <= 18; ++row) {

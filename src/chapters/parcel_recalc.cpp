@@ -5,6 +5,7 @@
 #include "dbase/database.h"
 #include "dbase/query.h"
 #include "store/change_log.h"
+#include "store/settings.h"
 
 #include <QHash>
 #include <QSet>
@@ -263,6 +264,25 @@ bool SelectRecalcHouseholds(dbase::Database& db, const RecalcFilter& filter, QLi
         households->append(q.value(0).toLongLong());
     }
     return true;
+}
+
+RecalcChoice LoadRecalcChoice(const store::SettingsLocation& where)
+{
+    const QString section = QStringLiteral("CONST");
+    RecalcChoice choice;
+    choice.cap2a =
+        store::ReadSetting(where, section, QStringLiteral("Cap2aRecalc")).trimmed() != QLatin1String("NU");
+    choice.cap3 =
+        store::ReadSetting(where, section, QStringLiteral("Cap3Recalc")).trimmed() != QLatin1String("NU");
+    return choice;
+}
+
+bool SaveRecalcChoice(const store::SettingsLocation& where, const RecalcChoice& choice)
+{
+    const QString section = QStringLiteral("CONST");
+    auto text = [](bool on) { return on ? QStringLiteral("DA") : QStringLiteral("NU"); };
+    return store::WriteSetting(where, section, QStringLiteral("Cap2aRecalc"), text(choice.cap2a)) &&
+           store::WriteSetting(where, section, QStringLiteral("Cap3Recalc"), text(choice.cap3));
 }
 
 CommandResult CheckRecalcChoice(const RecalcChoice& choice)

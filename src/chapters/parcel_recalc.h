@@ -73,6 +73,11 @@ common::CommandResult Recalculate(dbase::Database& db, const SaveContext& contex
                                   const std::function<void(qint64 done, qint64 total)>& progress = {},
                                   qint64* count = nullptr);
 
+// The chapters the last run chose (Cap2aRecalc, Cap3Recalc of section
+// CONST; only "NU" unticks), and the choice written back.
+RecalcChoice LoadRecalcChoice(const store::SettingsLocation& where);
+bool SaveRecalcChoice(const store::SettingsLocation& where, const RecalcChoice& choice);
+
 // The refusal of a dialog with neither chapter ticked.
 common::CommandResult CheckRecalcChoice(const RecalcChoice& choice);
 
