@@ -68,6 +68,7 @@ void addArchiveCommands(CommandTable& table);
 void addSheetCommands(CommandTable& table);
 void addChapterCommands(CommandTable& table);
 void addRecalcCommands(CommandTable& table);
+void addParcelCommands(CommandTable& table);
 
 // The tool's output: results on stdout, errors on stderr.
 QTextStream& out();

@@ -14,6 +14,7 @@ int main(int argc, char** argv)
     cli::addArchiveCommands(table);
     cli::addSheetCommands(table);
     cli::addChapterCommands(table);
+    cli::addParcelCommands(table);
     cli::addRecalcCommands(table);
     return cli::Run(table, app.arguments().mid(1));
 }

@@ -106,6 +106,9 @@ void TParcelaAdd::build()
     m_alege->setObjectName(QStringLiteral("AlegeArendas"));
     m_sterge = new QPushButton(QStringLiteral("Sterge"), this);
     m_sterge->setObjectName(QStringLiteral("StergeArendas"));
+    // Enter moves between the fields; it never presses these.
+    m_alege->setAutoDefault(false);
+    m_sterge->setAutoDefault(false);
     m_memoreaza = common::ui::NewDialogButton(this, QStringLiteral("&Memoreaza"));
     m_memoreaza->setObjectName(QStringLiteral("Memoreaza"));
     m_inchide = common::ui::NewDialogButton(this, QStringLiteral("&Inchide"));
