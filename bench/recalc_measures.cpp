@@ -85,15 +85,16 @@ QStringList anchorStatements()
         u"UPDATE CAP2A SET "_s + loc.join(u", "_s) + where,
         u"UPDATE CAP2A SET "_s + totals.join(u", "_s) + where,
         u"UPDATE CAP2A SET "_s + tot.join(u", "_s) + where,
-        u"UPDATE CAP3 SET S1 = COALESCE((SELECT LOC10 FROM CAP2A a WHERE a.IDID = CAP3.IDID AND a.ANUL = "
-        u"CAP3.ANUL), 0), "
-        "S10 = COALESCE((SELECT SUM(SUPIN + SUPEX) FROM CAP2B b WHERE b.IDID = CAP3.IDID AND b.ANUL = "
-        "CAP3.ANUL "
-        "AND b.IDCINEL >= 0), 0), "
-        "S3 = COALESCE((SELECT SUM(SUPIN + SUPEX) FROM CAP2B b WHERE b.IDCINEL = CAP3.IDID AND b.ANUL = "
-        "CAP3.ANUL "
-        "AND b.IDID <> b.IDCINEL), 0)"_s +
-            where,
+        u"UPDATE CAP3 SET S1 = a.LOC10 FROM CAP2A AS a WHERE a.IDID = CAP3.IDID AND a.ANUL = CAP3.ANUL AND "
+        "CAP3.ANUL = "_s +
+            year,
+        u"UPDATE CAP3 SET S10 = 0, S3 = 0"_s + where,
+        u"UPDATE CAP3 SET S10 = g.S FROM (SELECT IDID AS ID, SUM(SUPIN + SUPEX) AS S FROM CAP2B WHERE ANUL = "_s +
+            year + u" AND IDCINEL >= 0 GROUP BY IDID) AS g WHERE CAP3.IDID = g.ID AND ANUL = "_s + year,
+        u"UPDATE CAP3 SET S3 = g.S FROM (SELECT IDCINEL AS ID, SUM(SUPIN + SUPEX) AS S FROM CAP2B WHERE ANUL = "_s +
+            year +
+            u" AND IDCINEL >= 0 AND IDID <> IDCINEL GROUP BY IDCINEL) AS g WHERE CAP3.IDID = g.ID AND ANUL = "_s +
+            year,
         u"UPDATE CAP3 SET S2 = S3+S4+S5+S6+S7+S8, S9 = S10+S11+S12+S13+S14+S15, "
         "S17 = S1 + (S3+S4+S5+S6+S7+S8) - (S10+S11+S12+S13+S14+S15)"_s +
             where,

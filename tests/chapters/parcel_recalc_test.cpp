@@ -182,6 +182,26 @@ private Q_SLOTS:
                  QStringList{"0|0|0"});
     }
 
+    // A household whose totals cannot be stored fails the run, and every
+    // household stays as it was, those written before it too.
+    void failureChangesNothing()
+    {
+        fixture::ParcelFolder f;
+        const qint64 second = f.addHousehold(8, "B");
+        f.addParcel(3000, false, 1);
+        for (int r = 1; r <= 2; ++r) {
+            QVERIFY(f.db.exec("INSERT INTO CAP2B (IDID, ANUL, RAND, CATEG, SUPIN, SUPEX, IDCINEL) "
+                              "VALUES (?, ?, ?, 1, 0, 999999999999, -1)",
+                              {second, f.year, r}));
+        }
+        const QStringList before = f.history();
+        const common::CommandResult result = recalc(f);
+        QCOMPARE(result.status, common::CommandStatus::Failed);
+        QCOMPARE(cap2aRow(f, 1), QStringLiteral("0|0|0|0|0"));
+        QCOMPARE(f.field("CAP3", "S1").toLongLong(), 0);
+        QCOMPARE(f.history(), before);
+    }
+
     void selection_data()
     {
         QTest::addColumn<QString>("locality");
