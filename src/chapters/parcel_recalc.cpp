@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 #include <array>
+#include <memory>
 
 using common::CommandResult;
 
@@ -183,19 +184,32 @@ bool loadParcelSums(dbase::Database& db, int year, QHash<qint64, QHash<int, Sums
     return true;
 }
 
-// The households of the year that have a record in `table`.
-bool loadKeys(dbase::Database& db, const QString& table, int year, QSet<qint64>* keys, QString* error)
+// What Cap.3 keeps of its own in rows 02 and 09: rows 04-08 and 11-15.
+struct Cap3Own
 {
-    dbase::Query q = db.query(QStringLiteral("SELECT IDID FROM %1 WHERE ANUL = ?").arg(table));
+    qint64 received = 0; // S4 + ... + S8
+    qint64 given = 0;    // S11 + ... + S15
+};
+
+bool loadCap3(dbase::Database& db, int year, QHash<qint64, Cap3Own>* records, QString* error)
+{
+    dbase::Query q =
+        db.query(QStringLiteral("SELECT IDID, COALESCE(S4,0)+COALESCE(S5,0)+COALESCE(S6,0)+"
+                                "COALESCE(S7,0)+COALESCE(S8,0), COALESCE(S11,0)+COALESCE(S12,0)+"
+                                "COALESCE(S13,0)+COALESCE(S14,0)+COALESCE(S15,0) FROM CAP3 WHERE ANUL = ?"));
     q.bind(0, year);
     if (!q.exec()) {
         return fail(error, q.lastError());
     }
     while (q.next()) {
-        keys->insert(q.value(0).toLongLong());
+        records->insert(q.value(0).toLongLong(), {q.value(1).toLongLong(), q.value(2).toLongLong()});
     }
     return true;
 }
+
+// Households written per transaction: each household's Cap.2a and Cap.3
+// land together, and the engine's pending changes stay few.
+constexpr int kBatch = 500;
 
 } // namespace
 
@@ -327,7 +341,7 @@ CommandResult Recalculate(dbase::Database& db, const SaveContext& context, int y
     QHash<qint64, QHash<int, Sums>> parcels;
     QHash<qint64, qint64> given;
     QHash<qint64, qint64> received;
-    QSet<qint64> withCap3;
+    QHash<qint64, Cap3Own> cap3;
     if (!loadCap2a(db, year, &cap2a, &error) || !loadParcelSums(db, year, &parcels, &error) ||
         (choice.cap3 &&
          (!loadSums(
@@ -340,12 +354,12 @@ CommandResult Recalculate(dbase::Database& db, const SaveContext& context, int y
               QStringLiteral("SELECT IDCINEL, SUM(SUPIN + SUPEX) FROM CAP2B WHERE ANUL = ? AND IDCINEL >= 0 "
                              "AND IDCINEL <> IDID GROUP BY IDCINEL"),
               year, &received, &error) ||
-          !loadKeys(db, QStringLiteral("CAP3"), year, &withCap3, &error)))) {
+          !loadCap3(db, year, &cap3, &error)))) {
         return common::failure(title, error);
     }
 
-    CommandTransaction tx(db);
-    if (!tx.isActive()) {
+    auto tx = std::make_unique<CommandTransaction>(db);
+    if (!tx->isActive()) {
         return common::failure(title, db.lastError());
     }
     const QString action = QStringLiteral("Recalculare ") + choice.chaptersText() + QStringLiteral(" loc.") +
@@ -357,11 +371,9 @@ CommandResult Recalculate(dbase::Database& db, const SaveContext& context, int y
     }
     dbase::Query writeCap2a =
         db.query(QStringLiteral("UPDATE CAP2A SET %1 WHERE IDID = ? AND ANUL = ?").arg(cap2aAssignments()));
-    dbase::Query writeCap3 =
-        db.query(QStringLiteral("UPDATE CAP3 SET S1 = ?, S10 = ?, S3 = ? WHERE IDID = ? AND ANUL = ?"));
-    dbase::Query cap3Totals = db.query(
-        QStringLiteral("UPDATE CAP3 SET %1 WHERE IDID = ? AND ANUL = ?").arg(Cap3TotalsAssignments()));
-    for (dbase::Query* q : {&writeCap2a, &writeCap3, &cap3Totals}) {
+    dbase::Query writeCap3 = db.query(QStringLiteral(
+        "UPDATE CAP3 SET S1 = ?, S3 = ?, S10 = ?, S2 = ?, S9 = ?, S17 = ? WHERE IDID = ? AND ANUL = ?"));
+    for (dbase::Query* q : {&writeCap2a, &writeCap3}) {
         if (!q->isValid()) {
             return common::failure(title, q->lastError().isEmpty() ? db.lastError() : q->lastError());
         }
@@ -388,22 +400,36 @@ CommandResult Recalculate(dbase::Database& db, const SaveContext& context, int y
             }
         }
         if (choice.cap3) {
-            if (!withCap3.contains(h) &&
+            if (!cap3.contains(h) &&
                 !InsertRecord(db, QStringLiteral("CAP3"), keyFields, {h, year}, &error)) {
                 return common::failure(title, error);
             }
-            writeCap3.bindAll({v[10][Loc], given.value(h), received.value(h), h, year});
-            cap3Totals.bindAll({h, year});
-            if (!writeCap3.exec() || !cap3Totals.exec()) {
-                return common::failure(title, writeCap3.lastError() + cap3Totals.lastError());
+            const Cap3Own own = cap3.value(h);
+            const qint64 area = v[10][Loc];
+            const qint64 in = received.value(h);
+            const qint64 out = given.value(h);
+            const qint64 s2 = in + own.received;
+            const qint64 s9 = out + own.given;
+            writeCap3.bindAll({area, in, out, s2, s9, area + s2 - s9, h, year});
+            if (!writeCap3.exec()) {
+                return common::failure(title, writeCap3.lastError());
             }
         }
         ++done;
+        if (done % kBatch == 0 && done < households.size()) {
+            if (!tx->commit()) {
+                return common::failure(title, db.lastError());
+            }
+            tx = std::make_unique<CommandTransaction>(db);
+            if (!tx->isActive()) {
+                return common::failure(title, db.lastError());
+            }
+        }
         if (progress) {
             progress(done, households.size());
         }
     }
-    if (!tx.commit()) {
+    if (!tx->commit()) {
         return common::failure(title, db.lastError());
     }
     if (count) {

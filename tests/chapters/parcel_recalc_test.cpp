@@ -182,8 +182,8 @@ private Q_SLOTS:
                  QStringList{"0|0|0"});
     }
 
-    // A household whose totals cannot be stored fails the run, and every
-    // household stays as it was, those written before it too.
+    // A household whose totals cannot be stored fails the run; the
+    // households written with it stay as they were, Cap.2a and Cap.3 alike.
     void failureChangesNothing()
     {
         fixture::ParcelFolder f;
