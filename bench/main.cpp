@@ -7,6 +7,7 @@
 #include "dbase/database.h"
 #include "measures.h"
 #include "native_sqlite.h"
+#include "recalc_measures.h"
 #include "register_cache.h"
 #include "report_measures.h"
 #include "volume_measures.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv)
             bench::runChapterMeasures(ours, anchor, generator, options.seed,
                                       QDir(cache.root()).filePath(u"chapters"_s));
             bench::runVolumeMeasures(ours, generator, QDir(cache.root()).filePath(u"machine"_s));
+            bench::runRecalcMeasures(ours, anchor, folder);
         }
     }
     if (status == 0) {

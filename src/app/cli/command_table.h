@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -70,6 +71,8 @@ void addArchiveCommands(CommandTable& table);
 void addSheetCommands(CommandTable& table);
 void addChapterCommands(CommandTable& table);
 void addReportCommands(CommandTable& table);
+void addRecalcCommands(CommandTable& table);
+void addParcelCommands(CommandTable& table);
 
 // The tool's output: results on stdout, errors on stderr.
 QTextStream& out();

@@ -15,5 +15,7 @@ int main(int argc, char** argv)
     cli::addSheetCommands(table);
     cli::addChapterCommands(table);
     cli::addReportCommands(table);
+    cli::addParcelCommands(table);
+    cli::addRecalcCommands(table);
     return cli::Run(table, app.arguments().mid(1));
 }

@@ -1,6 +1,7 @@
 #include "shell/ui/application.h"
 
 #include "chapters/ui/chapter_page_widget.h"
+#include "chapters/ui/parcel_page.h"
 #include "common/machine.h"
 #include "common/ui/feedback.h"
 #include "documents/ui/asset_lists_dialog.h"
@@ -99,6 +100,7 @@ void ZavokApplication::plugChapterPages()
         window.setPage(page, new reg::ui::CaptionPage(page));
     }
     chapters::ui::InstallChapterPages(window);
+    chapters::ui::InstallParcelPage(window, m_windows.registerWindows->omFind());
 }
 
 void ZavokApplication::start()

@@ -1,0 +1,451 @@
+#include "chapters/parcel_recalc.h"
+
+#include "chapters/parcel_lease.h"
+#include "chapters/record_writer.h"
+#include "dbase/database.h"
+#include "dbase/query.h"
+#include "store/change_log.h"
+#include "store/settings.h"
+
+#include <QHash>
+#include <QSet>
+#include <array>
+#include <memory>
+
+using common::CommandResult;
+
+namespace chapters {
+
+namespace {
+
+constexpr int kRows = 18;
+enum Column
+{
+    Tot,
+    Loc,
+    Alte,
+    Intra,
+    Extra,
+    ColumnCount
+};
+const std::array<QString, ColumnCount> kPrefix{QStringLiteral("TOT"), QStringLiteral("LOC"),
+                                               QStringLiteral("ALTE"), QStringLiteral("INTRA"),
+                                               QStringLiteral("EXTRA")};
+// The Cap.2a row of each land category 1..11.
+constexpr std::array<int, 11> kCategoryRow{1, 2, 3, 4, 7, 9, 11, 13, 14, 15, 16};
+// Each "din care" row and its parent.
+constexpr std::array<std::pair<int, int>, 4> kPartOf{{{5, 4}, {6, 4}, {8, 7}, {12, 11}}};
+const QList<int> kAgricultural{1, 2, 3, 4, 7, 9};
+const QList<int> kOther{11, 13, 14, 15, 16};
+
+using Cap2aValues = std::array<std::array<qint64, ColumnCount>, kRows + 1>; // [row][column], row 0 unused
+
+struct Sums
+{
+    qint64 inside = 0;
+    qint64 outside = 0;
+};
+
+// The new Cap.2a of a household from its old record and its parcel sums.
+Cap2aValues rebuild(const Cap2aValues& old, const QHash<int, Sums>& byCategory)
+{
+    Cap2aValues v{};
+    for (int row = 1; row <= kRows; ++row) {
+        v[row][Alte] = qMax<qint64>(0, old[row][Alte]);
+    }
+    for (int category = 1; category <= int(kCategoryRow.size()); ++category) {
+        const int row = kCategoryRow[size_t(category - 1)];
+        const Sums s = byCategory.value(category);
+        v[row][Intra] = s.inside;
+        v[row][Extra] = s.outside;
+    }
+    for (const auto& [row, parent] : kPartOf) {
+        qint64 intra = qMax<qint64>(0, old[row][Intra]);
+        qint64 extra = qMax<qint64>(0, old[row][Extra]);
+        const qint64 loc = qMax<qint64>(0, old[row][Loc]);
+        // A record whose Localitate is not split (imported data) is split as
+        // the grid splits it: the rest outside the built-up area.
+        if (intra + extra != loc) {
+            intra = qMin(intra, loc);
+            extra = loc - intra;
+        }
+        v[row][Intra] = intra;
+        v[row][Extra] = extra;
+    }
+    for (int column : {Intra, Extra, Alte}) {
+        for (const auto& [row, parent] : kPartOf) {
+            qint64 room = v[parent][column];
+            if (row == 6) {
+                room -= v[5][column]; // 05 + 06 share row 04
+            }
+            v[row][column] = qMin(v[row][column], qMax<qint64>(0, room));
+        }
+    }
+    for (int row = 1; row <= kRows; ++row) {
+        v[row][Loc] = v[row][Intra] + v[row][Extra];
+    }
+    for (int column : {Loc, Alte, Intra, Extra}) {
+        qint64 agricultural = 0;
+        qint64 other = 0;
+        for (int row : kAgricultural) {
+            agricultural += v[row][column];
+        }
+        for (int row : kOther) {
+            other += v[row][column];
+        }
+        v[10][column] = agricultural;
+        v[17][column] = other;
+        v[18][column] = agricultural + other;
+    }
+    for (int row = 1; row <= kRows; ++row) {
+        v[row][Tot] = v[row][Loc] + v[row][Alte];
+    }
+    return v;
+}
+
+QString cap2aFieldList()
+{
+    QStringList fields;
+    for (int row = 1; row <= kRows; ++row) {
+        for (const QString& prefix : kPrefix) {
+            fields << prefix + QString::number(row);
+        }
+    }
+    return fields.join(QStringLiteral(", "));
+}
+
+QString cap2aAssignments()
+{
+    QStringList sets;
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column : {Tot, Loc, Alte, Intra, Extra}) {
+            sets << kPrefix[size_t(column)] + QString::number(row) + QStringLiteral(" = ?");
+        }
+    }
+    return sets.join(QStringLiteral(", "));
+}
+
+bool fail(QString* error, const QString& message)
+{
+    if (error) {
+        *error = message;
+    }
+    return false;
+}
+
+// Every Cap.2a record of the year, by household.
+bool loadCap2a(dbase::Database& db, int year, QHash<qint64, Cap2aValues>* records, QString* error)
+{
+    dbase::Query q =
+        db.query(QStringLiteral("SELECT IDID, %1 FROM CAP2A WHERE ANUL = ?").arg(cap2aFieldList()));
+    q.bind(0, year);
+    if (!q.exec()) {
+        return fail(error, q.lastError());
+    }
+    while (q.next()) {
+        Cap2aValues v{};
+        int i = 1;
+        for (int row = 1; row <= kRows; ++row) {
+            for (int column = 0; column < ColumnCount; ++column) {
+                v[row][column] = q.value(i++).toLongLong();
+            }
+        }
+        records->insert(q.value(0).toLongLong(), v);
+    }
+    return true;
+}
+
+bool loadSums(dbase::Database& db, const QString& sql, int year, QHash<qint64, qint64>* sums, QString* error)
+{
+    dbase::Query q = db.query(sql);
+    q.bind(0, year);
+    if (!q.exec()) {
+        return fail(error, q.lastError());
+    }
+    while (q.next()) {
+        sums->insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+    }
+    return true;
+}
+
+bool loadParcelSums(dbase::Database& db, int year, QHash<qint64, QHash<int, Sums>>* sums, QString* error)
+{
+    dbase::Query q =
+        db.query(QStringLiteral("SELECT IDID, CATEG, SUM(SUPIN), SUM(SUPEX) FROM CAP2B WHERE ANUL = ? "
+                                "GROUP BY IDID, CATEG"));
+    q.bind(0, year);
+    if (!q.exec()) {
+        return fail(error, q.lastError());
+    }
+    while (q.next()) {
+        (*sums)[q.value(0).toLongLong()][q.value(1).toInt()] = {q.value(2).toLongLong(),
+                                                                q.value(3).toLongLong()};
+    }
+    return true;
+}
+
+// What Cap.3 keeps of its own in rows 02 and 09: rows 04-08 and 11-15.
+struct Cap3Own
+{
+    qint64 received = 0; // S4 + ... + S8
+    qint64 given = 0;    // S11 + ... + S15
+};
+
+bool loadCap3(dbase::Database& db, int year, QHash<qint64, Cap3Own>* records, QString* error)
+{
+    dbase::Query q =
+        db.query(QStringLiteral("SELECT IDID, COALESCE(S4,0)+COALESCE(S5,0)+COALESCE(S6,0)+"
+                                "COALESCE(S7,0)+COALESCE(S8,0), COALESCE(S11,0)+COALESCE(S12,0)+"
+                                "COALESCE(S13,0)+COALESCE(S14,0)+COALESCE(S15,0) FROM CAP3 WHERE ANUL = ?"));
+    q.bind(0, year);
+    if (!q.exec()) {
+        return fail(error, q.lastError());
+    }
+    while (q.next()) {
+        records->insert(q.value(0).toLongLong(), {q.value(1).toLongLong(), q.value(2).toLongLong()});
+    }
+    return true;
+}
+
+// Households written per transaction: each household's Cap.2a and Cap.3
+// land together, and the engine's pending changes stay few.
+constexpr int kBatch = 500;
+
+} // namespace
+
+QString AnyChoiceText()
+{
+    return QStringLiteral("* indiferent *");
+}
+
+QString RecalcFilter::localityText() const
+{
+    return locality.isEmpty() ? AnyChoiceText() : locality;
+}
+
+QString RecalcFilter::typeText() const
+{
+    return type <= 0 ? AnyChoiceText() : QString::number(type);
+}
+
+QString RecalcFilter::volumeText() const
+{
+    return volume < 0 ? AnyChoiceText() : QString::number(volume);
+}
+
+QString RecalcFilter::positionText() const
+{
+    return position < 0 ? AnyChoiceText() : QString::number(position);
+}
+
+QString RecalcChoice::chaptersText() const
+{
+    if (cap2a && cap3) {
+        return QStringLiteral("Cap.2a) si Cap.3");
+    }
+    return cap2a ? QStringLiteral("Cap.2a)") : QStringLiteral("Cap.3");
+}
+
+bool SelectRecalcHouseholds(dbase::Database& db, const RecalcFilter& filter, QList<qint64>* households,
+                            QString* error)
+{
+    QString sql = QStringLiteral("SELECT I.IDID FROM IDENTIFICARE I, VOLUME V WHERE I.IDVOL = V.IDVOL");
+    QVariantList values;
+    if (!filter.locality.isEmpty()) {
+        sql += QStringLiteral(" AND V.LOCALIT = ?");
+        values << filter.locality;
+    }
+    if (filter.type > 0) {
+        sql += QStringLiteral(" AND V.TIPRA = ?");
+        values << filter.type;
+    }
+    if (filter.volume >= 0) {
+        sql += QStringLiteral(" AND V.VOLUM = ?");
+        values << filter.volume;
+    }
+    if (filter.position >= 0) {
+        sql += QStringLiteral(" AND I.POZ = ?");
+        values << filter.position;
+    }
+    sql += QStringLiteral(" ORDER BY I.IDID");
+    dbase::Query q = db.query(sql);
+    q.bindAll(values);
+    if (!q.exec()) {
+        return fail(error, q.lastError());
+    }
+    households->clear();
+    while (q.next()) {
+        households->append(q.value(0).toLongLong());
+    }
+    return true;
+}
+
+RecalcChoice LoadRecalcChoice(const store::SettingsLocation& where)
+{
+    const QString section = QStringLiteral("CONST");
+    RecalcChoice choice;
+    choice.cap2a =
+        store::ReadSetting(where, section, QStringLiteral("Cap2aRecalc")).trimmed() != QLatin1String("NU");
+    choice.cap3 =
+        store::ReadSetting(where, section, QStringLiteral("Cap3Recalc")).trimmed() != QLatin1String("NU");
+    return choice;
+}
+
+bool SaveRecalcChoice(const store::SettingsLocation& where, const RecalcChoice& choice)
+{
+    const QString section = QStringLiteral("CONST");
+    auto text = [](bool on) { return on ? QStringLiteral("DA") : QStringLiteral("NU"); };
+    return store::WriteSetting(where, section, QStringLiteral("Cap2aRecalc"), text(choice.cap2a)) &&
+           store::WriteSetting(where, section, QStringLiteral("Cap3Recalc"), text(choice.cap3));
+}
+
+CommandResult CheckRecalcChoice(const RecalcChoice& choice)
+{
+    if (!choice.cap2a && !choice.cap3) {
+        return common::refuse(common::Notice::balloon(
+            QStringLiteral("Cap2aR"), QStringLiteral("Trebuie sa alegeti macar un capitol de recalculat!")));
+    }
+    return {};
+}
+
+CommandResult Recalculate(dbase::Database& db, const SaveContext& context, int year,
+                          const RecalcFilter& filter, const RecalcChoice& choice,
+                          const common::Answers& answers, const std::function<void(qint64, qint64)>& progress,
+                          qint64* count)
+{
+    const CommandResult checked = CheckRecalcChoice(choice);
+    if (!checked.done()) {
+        return checked;
+    }
+    const QString title = QStringLiteral("Recalculare ") + choice.chaptersText();
+    QString error;
+    QList<qint64> households;
+    if (!SelectRecalcHouseholds(db, filter, &households, &error)) {
+        return common::failure(title, error);
+    }
+    if (households.isEmpty()) {
+        return common::refuse(
+            common::CommandStatus::Refused,
+            common::Notice::message(QStringLiteral("Recalculare Cap.2a) si 3"),
+                                    QStringLiteral("Nu exista nicio gospodarie cu aceste conditii!"),
+                                    common::ButtonOK, common::KindEroare));
+    }
+    if (households.size() > 1 && !answers.yes(RecalcQuestion::ManyHouseholds)) {
+        return common::ask(RecalcQuestion::ManyHouseholds, title,
+                           QStringLiteral("Exista %1 gospodarii cu aceste conditii.\rLe recalculam ?")
+                               .arg(households.size()),
+                           common::KindConfirmare);
+    }
+
+    QHash<qint64, Cap2aValues> cap2a;
+    QHash<qint64, QHash<int, Sums>> parcels;
+    QHash<qint64, qint64> given;
+    QHash<qint64, qint64> received;
+    QHash<qint64, Cap3Own> cap3;
+    if (!loadCap2a(db, year, &cap2a, &error) || !loadParcelSums(db, year, &parcels, &error) ||
+        (choice.cap3 &&
+         (!loadSums(
+              db,
+              QStringLiteral("SELECT IDID, SUM(SUPIN + SUPEX) FROM CAP2B WHERE ANUL = ? AND IDCINEL >= 0 "
+                             "GROUP BY IDID"),
+              year, &given, &error) ||
+          !loadSums(
+              db,
+              QStringLiteral("SELECT IDCINEL, SUM(SUPIN + SUPEX) FROM CAP2B WHERE ANUL = ? AND IDCINEL >= 0 "
+                             "AND IDCINEL <> IDID GROUP BY IDCINEL"),
+              year, &received, &error) ||
+          !loadCap3(db, year, &cap3, &error)))) {
+        return common::failure(title, error);
+    }
+
+    auto tx = std::make_unique<CommandTransaction>(db);
+    if (!tx->isActive()) {
+        return common::failure(title, db.lastError());
+    }
+    const QString action = QStringLiteral("Recalculare ") + choice.chaptersText() + QStringLiteral(" loc.") +
+                           filter.localityText() + QStringLiteral(" TIP ") + filter.typeText() +
+                           QStringLiteral(" Vol.") + filter.volumeText() + QStringLiteral(" Pozitia ") +
+                           filter.positionText() + QStringLiteral(".");
+    if (!store::WriteLog(db, context.where, context.userTag, action, &error)) {
+        return common::failure(title, error);
+    }
+    dbase::Query writeCap2a =
+        db.query(QStringLiteral("UPDATE CAP2A SET %1 WHERE IDID = ? AND ANUL = ?").arg(cap2aAssignments()));
+    dbase::Query writeCap3 = db.query(QStringLiteral(
+        "UPDATE CAP3 SET S1 = ?, S3 = ?, S10 = ?, S2 = ?, S9 = ?, S17 = ? WHERE IDID = ? AND ANUL = ?"));
+    for (dbase::Query* q : {&writeCap2a, &writeCap3}) {
+        if (!q->isValid()) {
+            return common::failure(title, q->lastError().isEmpty() ? db.lastError() : q->lastError());
+        }
+    }
+    const QStringList keyFields{QStringLiteral("IDID"), QStringLiteral("ANUL")};
+    qint64 done = 0;
+    for (qint64 h : std::as_const(households)) {
+        const bool hasCap2a = cap2a.contains(h);
+        const Cap2aValues v = rebuild(cap2a.value(h), parcels.value(h));
+        if (choice.cap2a) {
+            if (!hasCap2a && !InsertRecord(db, QStringLiteral("CAP2A"), keyFields, {h, year}, &error)) {
+                return common::failure(title, error);
+            }
+            QVariantList values;
+            for (int row = 1; row <= kRows; ++row) {
+                for (int column = 0; column < ColumnCount; ++column) {
+                    values << v[row][column];
+                }
+            }
+            values << h << year;
+            writeCap2a.bindAll(values);
+            if (!writeCap2a.exec()) {
+                return common::failure(title, writeCap2a.lastError());
+            }
+        }
+        if (choice.cap3) {
+            if (!cap3.contains(h) &&
+                !InsertRecord(db, QStringLiteral("CAP3"), keyFields, {h, year}, &error)) {
+                return common::failure(title, error);
+            }
+            const Cap3Own own = cap3.value(h);
+            const qint64 area = v[10][Loc];
+            const qint64 in = received.value(h);
+            const qint64 out = given.value(h);
+            const qint64 s2 = in + own.received;
+            const qint64 s9 = out + own.given;
+            writeCap3.bindAll({area, in, out, s2, s9, area + s2 - s9, h, year});
+            if (!writeCap3.exec()) {
+                return common::failure(title, writeCap3.lastError());
+            }
+        }
+        ++done;
+        if (done % kBatch == 0 && done < households.size()) {
+            if (!tx->commit()) {
+                return common::failure(title, db.lastError());
+            }
+            tx = std::make_unique<CommandTransaction>(db);
+            if (!tx->isActive()) {
+                return common::failure(title, db.lastError());
+            }
+        }
+        if (progress) {
+            progress(done, households.size());
+        }
+    }
+    if (!tx->commit()) {
+        return common::failure(title, db.lastError());
+    }
+    if (count) {
+        *count = done;
+    }
+    return {};
+}
+
+QString RecalcDoneTitle()
+{
+    return QStringLiteral("Recalculare Cap.2a) si Cap.3");
+}
+
+QString RecalcDoneText()
+{
+    return QStringLiteral("Recalcularea s-a incheiat cu succes!");
+}
+
+} // namespace chapters
