@@ -53,24 +53,23 @@ QByteArray MasterCertificate()
     d += "\\pard\\plain\\intbl\\ql\\f0\\fs24\\b " + t("R O M Â N I A") + "\\line " + t("JUDEŢUL") +
          " [JUDET]\\line [TIPLOC] [LOCALITATEA]\\b0\\line Nr. [Nr] din [DataAdev]\\cell\n";
     d += "\\pard\\plain\\intbl\\row\n";
-    d += "\\pard\\plain\\qc\\f0\\fs24\\sb360\\sa360\\b\\fs32 " + t("A D E V E R I N Ţ Ă,") +
+    d += "\\pard\\plain\\qc\\f0\\fs24\\sb240\\sa240\\b\\fs32 " + t("A D E V E R I N Ţ Ă,") +
          "\\b0\\fs24\\par\n";
-    d += "\\pard\\plain\\qj\\f0\\fs24\\fi720\\sl360\\slmult1 " + t("Primăria") + " [LocArt] [Localitatea], " +
-         t("judeţul") + " [Judet], " + t("adevereşte prin prezenta că") + " [Titular][Titular2], " +
-         t("cu domiciliul în") + " [Adresa], " +
+    d += "\\pard\\plain\\qj\\f0\\fs24\\fi720\\sa60\\sl276\\slmult1 " + t("Primăria") +
+         " [LocArt] [Localitatea], " + t("judeţul") + " [Judet], " + t("adevereşte prin prezenta că") +
+         " [Titular][Titular2], " + t("cu domiciliul în") + " [Adresa], " +
          t("figurează în evidenţa noastră, respectiv în Registru agricol, în") + " volumul [Vol], " +
          t("poziţia") + " [Poz], tip [Tip], " + t("având:") + "\n";
     d += "\\par [Continut]\n";
     d += "\\par [AlteMentiuni]\\par\n";
     d += "\\pard\\plain\\qj\\f0\\fs24\\fi720\\sb240 " + t("Eliberăm prezenta pentru a-i servi la") +
          " [Serveste].\\par\n";
-    d += "\\pard\\plain\\f0\\fs24\\sb720\\par\n";
     // signatures, without borders
-    d += "\\trowd\\trgaph70\\trleft0\\cellx" + half + "\\cellx" + full + "\n";
+    d += "\\trowd\\trgaph70\\trleft0\\trpaddt480\\trpaddft3\\cellx" + half + "\\cellx" + full + "\n";
     d += "\\pard\\plain\\intbl\\qc\\f0\\fs24\\b PRIMAR,\\b0\\line [PRIMAR]\\cell\n";
     d += "\\pard\\plain\\intbl\\qc\\f0\\fs24\\b SECRETAR,\\b0\\line [Secretar]\\cell\n";
     d += "\\pard\\plain\\intbl\\row\n";
-    d += "\\pard\\plain\\ql\\f0\\fs20\\sb720 " + t("Întocmit") + "\\line [Intocmit]\\par\n";
+    d += "\\pard\\plain\\ql\\f0\\fs20\\sb480 " + t("Întocmit") + "\\line [Intocmit]\\par\n";
     d += "}\n";
     return d;
 }

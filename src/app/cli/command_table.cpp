@@ -30,13 +30,22 @@ QString toolHelp(const CommandTable& table)
                                   "The headless tool for a data folder of Zavok 2010.\n\n"
                                   "Commands:\n")
                        .arg(kTool);
+    // A synopsis too long for the column has its summary on the next line.
+    constexpr int kWidest = 60;
     int width = 0;
     for (const Command& command : table.commands()) {
-        width = qMax(width, int(command.synopsis().size()));
+        if (command.synopsis().size() <= kWidest) {
+            width = qMax(width, int(command.synopsis().size()));
+        }
     }
     for (const Command& command : table.commands()) {
-        text += QStringLiteral("  ") + command.synopsis().leftJustified(width + 2) + command.summary +
-                QStringLiteral("\n");
+        const QString synopsis = command.synopsis();
+        if (synopsis.size() > kWidest) {
+            text += QStringLiteral("  ") + synopsis + QStringLiteral("\n") + QString(width + 4, u' ') +
+                    command.summary + QStringLiteral("\n");
+        } else {
+            text += QStringLiteral("  ") + synopsis.leftJustified(width + 2) + command.summary + QStringLiteral("\n");
+        }
     }
     text += QStringLiteral("\nOptions:\n"
                            "  -h, --help     this help; after a command, the command's help\n"
@@ -53,7 +62,9 @@ QString commandHelp(const Command& command)
     if (!command.switches.isEmpty()) {
         text += QStringLiteral("\nSwitches:\n");
         for (const Command::Switch& option : command.switches) {
-            text += QStringLiteral("  --%1  %2\n").arg(option.name, option.description);
+            const QString shown =
+                option.valueName.isEmpty() ? option.name : option.name + u' ' + option.valueName;
+            text += QStringLiteral("  --%1  %2\n").arg(shown, option.description);
         }
     }
     return text;
@@ -76,7 +87,9 @@ QString Command::synopsis() const
     QStringList words{name};
     words << arguments;
     for (const Switch& option : switches) {
-        words << QStringLiteral("[--%1]").arg(option.name);
+        words << (option.valueName.isEmpty()
+                      ? QStringLiteral("[--%1]").arg(option.name)
+                      : QStringLiteral("[--%1 %2]").arg(option.name, option.valueName));
     }
     return words.join(u' ');
 }
@@ -141,7 +154,7 @@ int Run(const CommandTable& table, const QStringList& arguments)
     QCommandLineParser parser;
     parser.addOption(help);
     for (const Command::Switch& option : command->switches) {
-        parser.addOption(QCommandLineOption(option.name, option.description));
+        parser.addOption(QCommandLineOption(option.name, option.description, option.valueName));
     }
     // Only a word shaped like a switch is one: a statement that starts with
     // an SQL comment ("-- ...") or a negative number stays an argument.
@@ -185,6 +198,7 @@ int Run(const CommandTable& table, const QStringList& arguments)
     for (const Command::Switch& option : command->switches) {
         if (parser.isSet(option.name)) {
             given.switches << option.name;
+            given.options << (option.valueName.isEmpty() ? QString() : parser.value(option.name));
         }
     }
     const int rc = command->run(given);

@@ -18,15 +18,19 @@ struct Command
     {
         QString name; // without the dashes
         QString description;
+        // What the switch takes ("TEXT", "N"); empty for a plain switch.
+        QString valueName = {};
     };
     // The arguments an argument list gives to `run`.
     struct Arguments
     {
         QStringList values;   // in the order of `arguments`
         QStringList switches; // the switches given, by name
+        QStringList options;  // the values of the switches given, in the order of `switches`
 
         QString value(int i) const { return values.value(i); }
         bool has(const QString& name) const { return switches.contains(name); }
+        QString option(const QString& name) const { return options.value(switches.indexOf(name)); }
     };
 
     QString name;
@@ -62,6 +66,7 @@ void addRegisterCommands(CommandTable& table);
 void addArchiveCommands(CommandTable& table);
 void addSheetCommands(CommandTable& table);
 void addChapterCommands(CommandTable& table);
+void addDocumentCommands(CommandTable& table);
 
 // The tool's output: results on stdout, errors on stderr.
 QTextStream& out();
