@@ -5,10 +5,12 @@
 #include "dbase/database.h"
 #include "documents/certificate_issue.h"
 #include "documents/certificate_types.h"
+#include "documents/printout.h"
 #include "platform/clock.h"
 #include "store/settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace documents {
@@ -181,6 +183,69 @@ int CertificateCommand(const QString& folder, const QString& idid, const QString
     }
     store::WriteMachineSetting(where, QStringLiteral("RAIntocmit"), common::CleanText(r.clerk));
     out << QDir::toNativeSeparators(result.document) << "\n";
+    return 0;
+}
+
+int PrintoutCommand(const QString& folder, const QString& year, const CliOptions& options,
+                    const QString& tempFolder, QTextStream& out, QTextStream& err)
+{
+    PrintoutRequest r;
+    bool ok = false;
+    r.year = year.toInt(&ok);
+    if (!ok || r.year < chapters::FirstYear || r.year > chapters::LastYear) {
+        return wrong(err, QStringLiteral("year %1 is outside %2-%3")
+                              .arg(year)
+                              .arg(chapters::FirstYear)
+                              .arg(chapters::LastYear));
+    }
+    for (const char* name : {"locality", "type", "volume", "position"}) {
+        if (!options.contains(QLatin1String(name))) {
+            return wrong(err, QStringLiteral("--%1 is missing").arg(QLatin1String(name)));
+        }
+    }
+    auto number = [&](const char* name, int least, int most, int* value) {
+        bool good = false;
+        *value = options.value(QLatin1String(name)).trimmed().toInt(&good);
+        return good && *value >= least && *value <= most;
+    };
+    r.locality = options.value(QStringLiteral("locality"));
+    if (!number("type", 1, 4, &r.type)) {
+        return wrong(err,
+                     QStringLiteral("bad type %1: 1..4 expected").arg(options.value(QStringLiteral("type"))));
+    }
+    if (!number("volume", 0, 999999, &r.volume)) {
+        return wrong(err, QStringLiteral("bad volume %1").arg(options.value(QStringLiteral("volume"))));
+    }
+    if (!number("position", -999999, 999999, &r.position)) {
+        return wrong(err, QStringLiteral("bad position %1").arg(options.value(QStringLiteral("position"))));
+    }
+    r.twoPages = options.contains(QStringLiteral("two-pages"));
+    dbase::Database db;
+    if (!db.open(folder)) {
+        return failed(err, db.lastError());
+    }
+    const store::SettingsLocation where{folder, {}};
+    r.fromRow = ContinuationRow(where);
+    if (options.contains(QStringLiteral("from-row"))) {
+        if (!number("from-row", 0, 999999, &r.fromRow)) {
+            return wrong(err, QStringLiteral("bad row %1").arg(options.value(QStringLiteral("from-row"))));
+        }
+        r.fromRow = qMax(1, r.fromRow);
+        StoreContinuationRow(where, r.fromRow);
+    }
+    const QString outFile = options.value(QStringLiteral("out"));
+    const QString places = outFile.isEmpty() ? tempFolder : QFileInfo(outFile).absolutePath();
+    QDir().mkpath(places);
+    const PrintoutResult result = PrintPosition(db, {places, folder, places}, r, outFile);
+    if (!result.document.isEmpty()) {
+        out << QDir::toNativeSeparators(result.document) << "\n";
+    }
+    if (!result.workbook.isEmpty()) {
+        out << QDir::toNativeSeparators(result.workbook) << "\n";
+    }
+    if (!result.done()) {
+        return failed(err, result.notice.text);
+    }
     return 0;
 }
 

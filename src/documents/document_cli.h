@@ -22,4 +22,12 @@ int CertificateCommand(const QString& folder, const QString& idid, const QString
                        const CliOptions& options, const QString& machineDir, const QString& userTag,
                        QTextStream& out, QTextStream& err);
 
+// zavok2010-cli printout FOLDER YEAR --locality TEXT --type N --volume N --position N
+//     [--from-row N] [--two-pages] [--out FILE.rtf]
+// Prints the register sheet of one position as "&Listeaza" of the printout
+// dialog does; prints the document's path and, when parcels were continued,
+// the continuation workbook's. Without --out both go to `tempFolder`.
+int PrintoutCommand(const QString& folder, const QString& year, const CliOptions& options,
+                    const QString& tempFolder, QTextStream& out, QTextStream& err);
+
 } // namespace documents

@@ -44,7 +44,8 @@ QString toolHelp(const CommandTable& table)
             text += QStringLiteral("  ") + synopsis + QStringLiteral("\n") + QString(width + 4, u' ') +
                     command.summary + QStringLiteral("\n");
         } else {
-            text += QStringLiteral("  ") + synopsis.leftJustified(width + 2) + command.summary + QStringLiteral("\n");
+            text += QStringLiteral("  ") + synopsis.leftJustified(width + 2) + command.summary +
+                    QStringLiteral("\n");
         }
     }
     text += QStringLiteral("\nOptions:\n"

@@ -33,6 +33,12 @@ int certificate(const Command::Arguments& args)
         shell::MakeUserTag(platform::hostName(), platform::loginName()), out(), err());
 }
 
+int printout(const Command::Arguments& args)
+{
+    return documents::PrintoutCommand(args.value(0), args.value(1), optionsOf(args),
+                                      store::DefaultMachineTemp(), out(), err());
+}
+
 Command::Switch text(const char* name, const char* value, const char* description)
 {
     return {QLatin1String(name), QString::fromUtf8(description), QLatin1String(value)};
@@ -77,6 +83,25 @@ void addDocumentCommands(CommandTable& table)
                         "Exit code 0 when written, 1 when a check refuses or the document cannot be\n"
                         "written (the message on stderr, no number taken), 2 for a wrong argument."),
          certificate});
+    table.add({QStringLiteral("printout"),
+               {QStringLiteral("FOLDER"), QStringLiteral("YEAR")},
+               {text("locality", "TEXT", "the volume's locality"),
+                text("type", "N", "the register type 1..4"),
+                text("volume", "N", "the volume number"),
+                text("position", "N", "the position number"),
+                text("from-row", "N",
+                     "the first Cap.2b row that goes to the continuation sheet (kept for next time)"),
+                {QStringLiteral("two-pages"), QStringLiteral("only the first two pages")},
+                text("out", "FILE.rtf", "where to write the sheet; a free POZ<n>.rtf when left out")},
+               QStringLiteral("prints the register sheet of a position and the paths written"),
+               QStringLiteral(
+                   "Writes the register sheet of the position (identification, members, every chapter\n"
+                   "with the years 2010-2014) as the printout dialog does; YEAR is the year of the\n"
+                   "members and parcels. Prints the document's path and, when parcels go past the sheet,\n"
+                   "the continuation workbook's.\n"
+                   "Exit code 0 when written, 1 when the position does not exist or a file cannot be\n"
+                   "written, 2 for a wrong argument."),
+               printout});
 }
 
 } // namespace cli
