@@ -88,8 +88,9 @@ struct DocumentFolder
             "LOC1 = 12345, INTRA1 = 2345, EXTRA1 = 10000, LOC10 = 12345, TOT1 = 12345, INTRA18 = 2345, "
             "INTRA14 = 500, EXTRA18 = 10000");
         addParcel(1, "La Pod", 2345, 10000, 1, "1234");
-        exec("INSERT INTO CAP2C (IDID, RAND, PROPRIET, UP, UA, TOTAL, S2) VALUES (?, 1, 'POPESCU', 'UP1', "
-             "'', 30000, 5000)",
+        // a new position has its twenty forest rows already
+        exec("UPDATE CAP2C SET PROPRIET = 'POPESCU', UP = 'UP1', TOTAL = 30000, S2 = 5000 WHERE IDID = ? AND "
+             "RAND = 1",
              {idid});
         set("CAP3", "S1 = 12345");
         set("CAP4A", "S2 = 5000");
