@@ -4,6 +4,7 @@
 
 #include "archive_measures.h"
 #include "dbase/database.h"
+#include "document_measures.h"
 #include "measures.h"
 #include "native_sqlite.h"
 #include "register_cache.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv)
             bench::runWindowMeasures(ours, anchor, generator, folder,
                                      QDir(cache.root()).filePath(u"window"_s));
             bench::runVolumeMeasures(ours, generator, QDir(cache.root()).filePath(u"machine"_s));
+            bench::runDocumentMeasures(ours, QDir(cache.root()).filePath(u"documents"_s));
         }
     }
     if (status == 0) {

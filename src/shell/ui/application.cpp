@@ -3,8 +3,11 @@
 #include "chapters/ui/chapter_page_widget.h"
 #include "common/machine.h"
 #include "common/ui/feedback.h"
+#include "documents/ui/certificate_dialog.h"
+#include "documents/ui/printout_dialog.h"
 #include "platform/single_instance.h"
 #include "register/ui/caption_page.h"
+#include "register/ui/position_record.h"
 #include "register/ui/register_window.h"
 #include "register/ui/register_windows.h"
 #include "shell/shutdown.h"
@@ -51,6 +54,8 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
     m_windows.form21 = std::make_unique<transfer::ui::TForm21>(*m_windows.feedback, m_state.folders);
     m_windows.registerWindows = std::make_unique<reg::ui::RegisterWindows>(
         m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); });
+    m_windows.adeverinta = std::make_unique<documents::ui::TAdeverintaF>(m_db, *m_windows.feedback);
+    m_windows.selRAL = std::make_unique<documents::ui::TSelRAL>(m_db, *m_windows.feedback);
     plugChapterPages();
     connectWindows();
 
@@ -74,6 +79,16 @@ void ZavokApplication::connectWindows()
     main.setLogViewOpener([this] { m_windows.logView->ShowHistory(); });
     main.setOpener(MainAction::Register, [this] { m_windows.registerWindows->evidente().OpenRegister(); });
     main.setBackupOpener([this] { return m_windows.form21->RunBackupDialog(); });
+    m_windows.registerWindows->evidente().setCertificateOpener([this](const reg::ui::PositionRecord& record) {
+        m_windows.adeverinta->ShowCertificates(
+            {m_state.settings(), QDir(m_state.folders.windowsDir).filePath(QStringLiteral("Temp")),
+             m_state.userTag, record.idid(), m_windows.form3->selectedYear().toInt()});
+    });
+    main.setOpener(MainAction::PrintRegister, [this] {
+        m_windows.selRAL->ShowRegisterPrintout(
+            {m_state.folders.programDir, m_state.folders.dataDir, m_state.folders.machineTemp},
+            m_state.settings(), m_windows.form3->selectedYear().toInt());
+    });
     main.setCouncilNameCheck([this, &admin] { return admin.CheckCouncilName(m_state.readOnlyMode); });
     main.setPasswordCheck(
         [this](const QString& typed) { return store::CheckAdminPassword(m_state.settings(), typed); });
