@@ -45,11 +45,18 @@ QByteArray MasterCertificate()
     d += "{\\rtf1\\ansi\\ansicpg1250\\deff0\\deflang1048\n";
     d += "{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}}\n";
     d += "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt851\\margb851\\widowctrl\n";
+    // The coat of arms floats at the top left of the page, in the part of the
+    // document written once: its picture is not searched for keys.
+    d += "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1417\\shpbottom1701\\shpfhdr0\\shpbxmargin"
+         "\\shpbymargin\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz0{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn "
+         "pib}{\\sv "
+         "\n" +
+         picture() + "}}}}\n";
     // tax and receipt, small, right
     d += "\\pard\\plain\\qr\\f0\\fs18 [TaxaT]\\line [Chitanta]\\par\n";
     // the head: coat of arms at the left, the issuer beside it
     d += "\\trowd\\trgaph70\\trleft0\\cellx1700\\cellx" + full + "\n";
-    d += "\\pard\\plain\\intbl\\ql\\f0\\fs24 " + picture() + "\\cell\n";
+    d += "\\pard\\plain\\intbl\\ql\\f0\\fs24 \\cell\n";
     d += "\\pard\\plain\\intbl\\ql\\f0\\fs24\\b " + t("R O M Â N I A") + "\\line " + t("JUDEŢUL") +
          " [JUDET]\\line [TIPLOC] [LOCALITATEA]\\b0\\line Nr. [Nr] din [DataAdev]\\cell\n";
     d += "\\pard\\plain\\intbl\\row\n";
