@@ -5,6 +5,7 @@
 #include "archive_measures.h"
 #include "chapter_measures.h"
 #include "dbase/database.h"
+#include "document_measures.h"
 #include "measures.h"
 #include "native_sqlite.h"
 #include "recalc_measures.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
                                       QDir(cache.root()).filePath(u"chapters"_s));
             bench::runVolumeMeasures(ours, generator, QDir(cache.root()).filePath(u"machine"_s));
             bench::runRecalcMeasures(ours, anchor, folder);
+            bench::runDocumentMeasures(ours, QDir(cache.root()).filePath(u"documents"_s));
         }
     }
     if (status == 0) {

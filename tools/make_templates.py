@@ -423,6 +423,48 @@ def model_rep():
     save(wb, "ModelRep.xlsx")
 
 
+def alonja():
+    """The continuation sheet of the register printout: the parcels of
+    Cap. II b) that do not fit on the sheet, under the chapter's headings."""
+    columns = [
+        ("Denumirea parcelei / tarlalei / solei", "#TARLA", {"width": 22, "wrap": True}),
+        ("Cod rand", "#RAND", {"width": 6, "align": "center"}),
+        ("ha", "#BHI", {"width": 7, "align": "right", "format": "0"}),
+        ("ari", "#BAI", {"width": 7, "align": "right", "format": "0.00"}),
+        ("ha", "#BHE", {"width": 7, "align": "right", "format": "0"}),
+        ("ari", "#BAE", {"width": 7, "align": "right", "format": "0.00"}),
+        ("Nr. topo / Nr. tarla / parcela", "#NRTARLA", {"width": 14, "align": "center", "shrink": True}),
+        ("C.F./Nr. cadastral", "#NRCAD", {"width": 13, "align": "center", "shrink": True}),
+        ("Categ. de folosint\u0103", "#CATEG", {"width": 22, "wrap": True}),
+        ("Nr. bloc fizic", "#BLOCF", {"width": 9, "align": "center"}),
+        ("Adres\u0103 / mentiuni", "#MENTIUNI", {"width": 30, "wrap": True}),
+    ]
+    wb, ws = new_sheet("Alonja", landscape=True)
+    ws.cell(row=1, column=3, value="Suprafata")
+    ws.merge_cells(start_row=1, start_column=3, end_row=1, end_column=6)
+    ws.cell(row=2, column=3, value="intravilan")
+    ws.merge_cells(start_row=2, start_column=3, end_row=2, end_column=4)
+    ws.cell(row=2, column=5, value="extravilan")
+    ws.merge_cells(start_row=2, start_column=5, end_row=2, end_column=6)
+    for index, (text, _, _) in enumerate(columns, start=1):
+        if 3 <= index <= 6:
+            ws.cell(row=3, column=index, value=text)
+        else:
+            ws.cell(row=1, column=index, value=text)
+            ws.merge_cells(start_row=1, start_column=index, end_row=3, end_column=index)
+    for row in range(1, 4):
+        ws.row_dimensions[row].height = 18
+        for index in range(1, len(columns) + 1):
+            cell = ws.cell(row=row, column=index)
+            cell.font = HEADER
+            cell.fill = HEADER_FILL
+            cell.border = BOX
+            cell.alignment = Alignment(horizontal="center", vertical="center", wrap_text=True)
+    ws.print_title_rows = "$1:$3"
+    data_row(ws, 4, columns, len(columns) + 1, 26)
+    save(wb, "Alonja.xlsx")
+
+
 def read_catalogue(cli):
     text = subprocess.run([cli, "catalogue"], check=True, capture_output=True).stdout
     return json.loads(text.decode("utf-8"))
@@ -440,3 +482,4 @@ if __name__ == "__main__":
     model_total(read_catalogue(options.cli))
     model_list()
     model_rep()
+    alonja()

@@ -13,9 +13,8 @@ namespace {
 
 int chapter(const Command::Arguments& args)
 {
-    return chapters::ChapterCommand(args.values,
-                                    shell::MakeUserTag(platform::hostName(), platform::loginName()), out(),
-                                    err());
+    return chapters::ChapterCommand(
+        args.values, shell::MakeUserTag(platform::hostName(), platform::loginName()), out(), err());
 }
 
 } // namespace

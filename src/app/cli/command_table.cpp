@@ -30,13 +30,23 @@ QString toolHelp(const CommandTable& table)
                                   "The headless tool for a data folder of Zavok 2010.\n\n"
                                   "Commands:\n")
                        .arg(kTool);
+    // A synopsis too long for the column has its summary on the next line.
+    constexpr int kWidest = 60;
     int width = 0;
     for (const Command& command : table.commands()) {
-        width = qMax(width, int(command.synopsis().size()));
+        if (command.synopsis().size() <= kWidest) {
+            width = qMax(width, int(command.synopsis().size()));
+        }
     }
     for (const Command& command : table.commands()) {
-        text += QStringLiteral("  ") + command.synopsis().leftJustified(width + 2) + command.summary +
-                QStringLiteral("\n");
+        const QString synopsis = command.synopsis();
+        if (synopsis.size() > kWidest) {
+            text += QStringLiteral("  ") + synopsis + QStringLiteral("\n") + QString(width + 4, u' ') +
+                    command.summary + QStringLiteral("\n");
+        } else {
+            text += QStringLiteral("  ") + synopsis.leftJustified(width + 2) + command.summary +
+                    QStringLiteral("\n");
+        }
     }
     text += QStringLiteral("\nOptions:\n"
                            "  -h, --help     this help; after a command, the command's help\n"

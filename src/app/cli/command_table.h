@@ -73,6 +73,7 @@ void addChapterCommands(CommandTable& table);
 void addReportCommands(CommandTable& table);
 void addRecalcCommands(CommandTable& table);
 void addParcelCommands(CommandTable& table);
+void addDocumentCommands(CommandTable& table);
 
 // The tool's output: results on stdout, errors on stderr.
 QTextStream& out();

@@ -17,5 +17,6 @@ int main(int argc, char** argv)
     cli::addReportCommands(table);
     cli::addParcelCommands(table);
     cli::addRecalcCommands(table);
+    cli::addDocumentCommands(table);
     return cli::Run(table, app.arguments().mid(1));
 }

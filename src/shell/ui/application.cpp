@@ -7,8 +7,11 @@
 #include "documents/ui/asset_lists_dialog.h"
 #include "documents/ui/totals_dialog.h"
 #include "platform/shell_open.h"
+#include "documents/ui/certificate_dialog.h"
+#include "documents/ui/printout_dialog.h"
 #include "platform/single_instance.h"
 #include "register/ui/caption_page.h"
+#include "register/ui/position_record.h"
 #include "register/ui/register_window.h"
 #include "register/ui/register_windows.h"
 #include "shell/shutdown.h"
@@ -61,6 +64,8 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
     m_windows.liste = std::make_unique<documents::ui::TListe>(
         m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
         [](const QString& path) { platform::openWithShell(path); });
+    m_windows.adeverinta = std::make_unique<documents::ui::TAdeverintaF>(m_db, *m_windows.feedback);
+    m_windows.selRAL = std::make_unique<documents::ui::TSelRAL>(m_db, *m_windows.feedback);
     plugChapterPages();
     connectWindows();
 
@@ -87,6 +92,16 @@ void ZavokApplication::connectWindows()
     main.setOpener(MainAction::AssetLists, [this] { m_windows.liste->ShowAssetLists(); });
     main.setOpener(MainAction::PositionRepertory, [this] { m_windows.liste->ShowPositionRepertory(); });
     main.setBackupOpener([this] { return m_windows.form21->RunBackupDialog(); });
+    m_windows.registerWindows->evidente().setCertificateOpener([this](const reg::ui::PositionRecord& record) {
+        m_windows.adeverinta->ShowCertificates(
+            {m_state.settings(), QDir(m_state.folders.windowsDir).filePath(QStringLiteral("Temp")),
+             m_state.userTag, record.idid(), m_windows.form3->selectedYear().toInt()});
+    });
+    main.setOpener(MainAction::PrintRegister, [this] {
+        m_windows.selRAL->ShowRegisterPrintout(
+            {m_state.folders.programDir, m_state.folders.dataDir, m_state.folders.machineTemp},
+            m_state.settings(), m_windows.form3->selectedYear().toInt());
+    });
     main.setCouncilNameCheck([this, &admin] { return admin.CheckCouncilName(m_state.readOnlyMode); });
     main.setPasswordCheck(
         [this](const QString& typed) { return store::CheckAdminPassword(m_state.settings(), typed); });

@@ -15,6 +15,8 @@ class RegisterWindows;
 namespace documents::ui {
 class TListe;
 class TTotalCap;
+class TAdeverintaF;
+class TSelRAL;
 } // namespace documents::ui
 
 namespace common::ui {
@@ -48,6 +50,8 @@ struct ProgramWindows
     std::unique_ptr<reg::ui::RegisterWindows> registerWindows; // TEvidente and its dialogs
     std::unique_ptr<documents::ui::TTotalCap> totalCap;
     std::unique_ptr<documents::ui::TListe> liste;
+    std::unique_ptr<documents::ui::TAdeverintaF> adeverinta;   // certificates, with TDefAdev and TVenituriF
+    std::unique_ptr<documents::ui::TSelRAL> selRAL;            // the register printout
 };
 
 } // namespace shell::ui
