@@ -75,7 +75,9 @@ void SuggestionSender::replyFinished()
 {
     QNetworkReply* reply = m_reply;
     m_timeout.stop();
-    m_body += reply->read(qMax<qint64>(0, kMaxAnswer - m_body.size()));
+    if (reply->isOpen()) {
+        m_body += reply->read(qMax<qint64>(0, kMaxAnswer - m_body.size()));
+    }
     SendResult result;
     if (m_aborted) {
         result = {SendResult::Aborted, QStringLiteral("oprit")};

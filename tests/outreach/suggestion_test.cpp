@@ -5,6 +5,7 @@
 #include "test_registry.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -209,6 +210,48 @@ private Q_SLOTS:
         QTRY_COMPARE(spy.size(), 1);
         QCOMPARE(int(spy.first().first().value<SendResult>().status), int(SendResult::Aborted));
         QVERIFY(!sender.running());
+    }
+
+    // The command-line twin runs the same checks and the same request.
+    void commandLine_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("sent") << "0722222777" << QByteArray("SUCCES") << 0 << "trimis\n"
+                              << "" << 1;
+        QTest::newRow("not confirmed") << "0722222777" << QByteArray("NU") << 1 << ""
+                                       << "Mesajul nu poate fi transmis!" << 1;
+        QTest::newRow("bad phone") << "07222" << QByteArray("SUCCES") << 1 << ""
+                                   << "Telefon incorect!" << 0;
+    }
+    void commandLine()
+    {
+        QFETCH(QString, phone);
+        QFETCH(QByteArray, body);
+        QTemporaryDir machine;
+        testing::HttpStub server(testing::HttpStub::Answer, body);
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZAVOK_MACHINE_DIR"), machine.path());
+        cli.setProcessEnvironment(env);
+        cli.start(QStringLiteral(ZAVOK_CLI),
+                  {QStringLiteral("suggestion"), QStringLiteral("Ion Popescu"), QStringLiteral("Bucium"),
+                   phone, QStringLiteral("ion@gmail.com"), QStringLiteral("Merge foarte bine"),
+                   server.address()});
+        // The stub answers from this event loop while the tool waits.
+        QTRY_VERIFY_WITH_TIMEOUT(cli.state() == QProcess::NotRunning, 30000);
+        QTEST(cli.exitCode(), "exitCode");
+        QTEST(QString::fromUtf8(cli.readAllStandardOutput()), "out");
+        QFETCH(QString, err);
+        const QString errText = QString::fromUtf8(cli.readAllStandardError());
+        QVERIFY2(err.isEmpty() ? errText.isEmpty() : errText.startsWith(err), qPrintable(errText));
+        QTEST(int(server.targets().size()), "requests");
+        const store::SettingsLocation where{{}, machine.path()};
+        QCOMPARE(RememberedSender(where).phone, cli.exitCode() == 0 ? phone : QString());
     }
 };
 

@@ -62,6 +62,7 @@ void addRegisterCommands(CommandTable& table);
 void addArchiveCommands(CommandTable& table);
 void addSheetCommands(CommandTable& table);
 void addChapterCommands(CommandTable& table);
+void addOutreachCommands(CommandTable& table);
 
 // The tool's output: results on stdout, errors on stderr.
 QTextStream& out();

@@ -14,5 +14,6 @@ int main(int argc, char** argv)
     cli::addArchiveCommands(table);
     cli::addSheetCommands(table);
     cli::addChapterCommands(table);
+    cli::addOutreachCommands(table);
     return cli::Run(table, app.arguments().mid(1));
 }
