@@ -3,6 +3,9 @@
 #include "chapters/ui/chapter_page_widget.h"
 #include "common/machine.h"
 #include "common/ui/feedback.h"
+#include "outreach/successor_notice.h"
+#include "outreach/ui/successor_notice_dialog.h"
+#include "outreach/ui/suggestion_dialog.h"
 #include "platform/single_instance.h"
 #include "register/ui/caption_page.h"
 #include "register/ui/register_window.h"
@@ -51,6 +54,8 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
     m_windows.form21 = std::make_unique<transfer::ui::TForm21>(*m_windows.feedback, m_state.folders);
     m_windows.registerWindows = std::make_unique<reg::ui::RegisterWindows>(
         m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); });
+    m_windows.sugestii = std::make_unique<outreach::ui::TSugestii>(*m_windows.feedback, m_state);
+    m_windows.verNewF = std::make_unique<outreach::ui::TVerNewF>(m_state);
     plugChapterPages();
     connectWindows();
 
@@ -72,7 +77,16 @@ void ZavokApplication::connectWindows()
         }
     });
     main.setLogViewOpener([this] { m_windows.logView->ShowHistory(); });
-    main.setOpener(MainAction::Register, [this] { m_windows.registerWindows->evidente().OpenRegister(); });
+    main.setOpener(MainAction::Register, [this] {
+        // The successor's notice, once per run; after its download the
+        // program closes (asking what closing always asks) so the kit can run.
+        if (outreach::TakeSuccessorNotice(m_state) && m_windows.verNewF->RunSuccessorNotice()) {
+            m_windows.form3->close();
+            return;
+        }
+        m_windows.registerWindows->evidente().OpenRegister();
+    });
+    main.setOpener(MainAction::Suggestions, [this] { m_windows.sugestii->ShowSuggestionDialog(); });
     main.setBackupOpener([this] { return m_windows.form21->RunBackupDialog(); });
     main.setCouncilNameCheck([this, &admin] { return admin.CheckCouncilName(m_state.readOnlyMode); });
     main.setPasswordCheck(

@@ -12,6 +12,10 @@ class TForm21;
 namespace reg::ui {
 class RegisterWindows;
 }
+namespace outreach::ui {
+class TSugestii;
+class TVerNewF;
+} // namespace outreach::ui
 
 namespace common::ui {
 class Feedback;
@@ -42,6 +46,8 @@ struct ProgramWindows
     std::unique_ptr<store::ui::TLogView> logView;
     std::unique_ptr<transfer::ui::TForm21> form21;
     std::unique_ptr<reg::ui::RegisterWindows> registerWindows; // TEvidente and its dialogs
+    std::unique_ptr<outreach::ui::TSugestii> sugestii;
+    std::unique_ptr<outreach::ui::TVerNewF> verNewF;
 };
 
 } // namespace shell::ui
