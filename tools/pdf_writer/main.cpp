@@ -3,15 +3,54 @@
 //
 //   zavok-pdf SOURCE.md TARGET.pdf "TITLE"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 #include <cstdio>
+
+namespace {
+
+// The pictures, read from beside the document; one wider than the page's
+// text is shown at the text's width.
+void placePictures(QTextDocument& document, const QDir& folder)
+{
+    constexpr qreal kMaxWidth = 460; // the A4 text width at the layout's 96 dpi
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextImageFormat image = fragment.charFormat().toImageFormat();
+            if (!image.isValid()) {
+                continue;
+            }
+            const QImage picture(folder.filePath(image.name()));
+            if (picture.isNull()) {
+                std::fprintf(stderr, "zavok-pdf: no picture %s\n", qPrintable(image.name()));
+                continue;
+            }
+            document.addResource(QTextDocument::ImageResource, QUrl(image.name()), picture);
+            if (picture.width() <= kMaxWidth) {
+                continue;
+            }
+            image.setWidth(kMaxWidth);
+            image.setHeight(kMaxWidth * picture.height() / picture.width());
+            QTextCursor cursor(&document);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(image);
+        }
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -33,6 +72,7 @@ int main(int argc, char** argv)
     document.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     document.setDefaultStyleSheet(QStringLiteral("h1 { color: #1d4f2a; } h2 { color: #1d4f2a; }"));
     document.setMarkdown(QString::fromUtf8(source.readAll()));
+    placePictures(document, QFileInfo(args.at(1)).absoluteDir());
 
     QPdfWriter pdf(args.at(2));
     pdf.setTitle(args.at(3));
