@@ -74,6 +74,7 @@ void addReportCommands(CommandTable& table);
 void addRecalcCommands(CommandTable& table);
 void addParcelCommands(CommandTable& table);
 void addDocumentCommands(CommandTable& table);
+void addOutreachCommands(CommandTable& table);
 
 // The tool's output: results on stdout, errors on stderr.
 QTextStream& out();

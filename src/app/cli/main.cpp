@@ -18,5 +18,6 @@ int main(int argc, char** argv)
     cli::addParcelCommands(table);
     cli::addRecalcCommands(table);
     cli::addDocumentCommands(table);
+    cli::addOutreachCommands(table);
     return cli::Run(table, app.arguments().mid(1));
 }

@@ -5,10 +5,13 @@
 #include "common/machine.h"
 #include "common/ui/feedback.h"
 #include "documents/ui/asset_lists_dialog.h"
-#include "documents/ui/totals_dialog.h"
-#include "platform/shell_open.h"
 #include "documents/ui/certificate_dialog.h"
 #include "documents/ui/printout_dialog.h"
+#include "documents/ui/totals_dialog.h"
+#include "outreach/successor_notice.h"
+#include "outreach/ui/successor_notice_dialog.h"
+#include "outreach/ui/suggestion_dialog.h"
+#include "platform/shell_open.h"
 #include "platform/single_instance.h"
 #include "register/ui/caption_page.h"
 #include "register/ui/position_record.h"
@@ -66,6 +69,8 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
         [](const QString& path) { platform::openWithShell(path); });
     m_windows.adeverinta = std::make_unique<documents::ui::TAdeverintaF>(m_db, *m_windows.feedback);
     m_windows.selRAL = std::make_unique<documents::ui::TSelRAL>(m_db, *m_windows.feedback);
+    m_windows.sugestii = std::make_unique<outreach::ui::TSugestii>(*m_windows.feedback, m_state);
+    m_windows.verNewF = std::make_unique<outreach::ui::TVerNewF>(m_state);
     plugChapterPages();
     connectWindows();
 
@@ -87,7 +92,16 @@ void ZavokApplication::connectWindows()
         }
     });
     main.setLogViewOpener([this] { m_windows.logView->ShowHistory(); });
-    main.setOpener(MainAction::Register, [this] { m_windows.registerWindows->evidente().OpenRegister(); });
+    main.setOpener(MainAction::Register, [this] {
+        // The successor's notice, once per run; after its download the
+        // program closes (asking what closing always asks) so the kit can run.
+        if (outreach::TakeSuccessorNotice(m_state) && m_windows.verNewF->RunSuccessorNotice()) {
+            m_windows.form3->close();
+            return;
+        }
+        m_windows.registerWindows->evidente().OpenRegister();
+    });
+    main.setOpener(MainAction::Suggestions, [this] { m_windows.sugestii->ShowSuggestionDialog(); });
     main.setOpener(MainAction::TotalsPerChapter, [this] { m_windows.totalCap->ShowTotals(); });
     main.setOpener(MainAction::AssetLists, [this] { m_windows.liste->ShowAssetLists(); });
     main.setOpener(MainAction::PositionRepertory, [this] { m_windows.liste->ShowPositionRepertory(); });

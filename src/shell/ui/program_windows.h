@@ -18,6 +18,10 @@ class TTotalCap;
 class TAdeverintaF;
 class TSelRAL;
 } // namespace documents::ui
+namespace outreach::ui {
+class TSugestii;
+class TVerNewF;
+} // namespace outreach::ui
 
 namespace common::ui {
 class Feedback;
@@ -52,6 +56,8 @@ struct ProgramWindows
     std::unique_ptr<documents::ui::TListe> liste;
     std::unique_ptr<documents::ui::TAdeverintaF> adeverinta;   // certificates, with TDefAdev and TVenituriF
     std::unique_ptr<documents::ui::TSelRAL> selRAL;            // the register printout
+    std::unique_ptr<outreach::ui::TSugestii> sugestii;
+    std::unique_ptr<outreach::ui::TVerNewF> verNewF;
 };
 
 } // namespace shell::ui

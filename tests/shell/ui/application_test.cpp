@@ -1,11 +1,12 @@
+#include "common/ui/message_window.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
+#include "outreach/ui/successor_notice_dialog.h"
 #include "platform/single_instance.h"
 #include "program_fixture.h"
 #include "register/ui/caption_page.h"
 #include "register/ui/register_window.h"
 #include "register/ui/register_windows.h"
-#include "common/ui/message_window.h"
 #include "shell/ui/password_dialog.h"
 #include "shell/ui/splash_window.h"
 #include "store/schema.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUuid>
@@ -196,9 +198,15 @@ private Q_SLOTS:
         QString members;
         // The window lets events through while it prepares: wait until it
         // is the modal window.
+        // The successor's notice comes first, at the register's first opening.
+        bool noticeShown = false;
         QTimer poll;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* notice = qobject_cast<outreach::ui::TVerNewF*>(QApplication::activeModalWidget())) {
+                noticeShown = true;
+                notice->findChild<QPushButton*>("InchideB")->click();
+            }
             if (auto* window = qobject_cast<reg::ui::TEvidente*>(QApplication::activeModalWidget())) {
                 poll.stop();
                 title = window->windowTitle();
@@ -210,6 +218,8 @@ private Q_SLOTS:
         program.button("MBut1")->click();
         QCOMPARE(title, QStringLiteral("Evidenta gospodarii"));
         QCOMPARE(members, QStringLiteral("1. ANUL Trei"));
+        QVERIFY(noticeShown);
+        QVERIFY(!program.app->state().showSuccessorNotice);
     }
 
     // The program plugs the chapter pages into the register window; until
