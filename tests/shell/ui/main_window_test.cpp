@@ -194,9 +194,9 @@ private Q_SLOTS:
     {
         Program& p = *m_program;
         p.logIn();
-        for (const char* text : {"Evidenta populatiei", "Totaluri pe capitole", "Listeaza Zavok",
-                                 "Copie datele de pe un An pe altul", "Condica de sugestii",
-                                 "Manual de utilizare", "HG 175/2007"}) {
+        for (const char* text :
+             {"Evidenta populatiei", "Cumulat", "Listeaza Zavok", "Copie datele de pe un An pe altul",
+              "Condica de sugestii", "Manual de utilizare", "HG 175/2007"}) {
             QAction* item = p.item(text);
             QVERIFY2(item, text);
             QVERIFY2(!item->isEnabled(), text);
@@ -205,6 +205,10 @@ private Q_SLOTS:
         QVERIFY(p.button("MBut1")->isEnabled());
         QVERIFY(p.item("Istoricul modificarii datelor")->isEnabled());
         QVERIFY(p.item("Salvare / Incarcare baza de date")->isEnabled());
+        for (const char* text :
+             {"Totaluri pe capitole", "Liste dupa bunuri in proprietate", "Repertoar Pozitii"}) {
+            QVERIFY2(p.item(text)->isEnabled(), text);
+        }
     }
 
     void readOnlyGating_data()
