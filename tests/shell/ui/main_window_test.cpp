@@ -195,7 +195,7 @@ private Q_SLOTS:
         Program& p = *m_program;
         p.logIn();
         for (const char* text :
-             {"Evidenta populatiei", "Totaluri pe capitole", "Copie datele de pe un An pe altul",
+             {"Evidenta populatiei", "Cumulat", "Copie datele de pe un An pe altul",
               "Condica de sugestii", "Manual de utilizare", "HG 175/2007"}) {
             QAction* item = p.item(text);
             QVERIFY2(item, text);
@@ -206,6 +206,10 @@ private Q_SLOTS:
         QVERIFY(p.item("Istoricul modificarii datelor")->isEnabled());
         QVERIFY(p.item("Salvare / Incarcare baza de date")->isEnabled());
         QVERIFY(p.item("Listeaza Zavok")->isEnabled());
+        for (const char* text :
+             {"Totaluri pe capitole", "Liste dupa bunuri in proprietate", "Repertoar Pozitii"}) {
+            QVERIFY2(p.item(text)->isEnabled(), text);
+        }
     }
 
     void readOnlyGating_data()
