@@ -195,8 +195,7 @@ private Q_SLOTS:
         Program& p = *m_program;
         p.logIn();
         for (const char* text : {"Evidenta populatiei", "Totaluri pe capitole", "Listeaza Zavok",
-                                 "Copie datele de pe un An pe altul", "Condica de sugestii",
-                                 "Manual de utilizare", "HG 175/2007"}) {
+                                 "Copie datele de pe un An pe altul"}) {
             QAction* item = p.item(text);
             QVERIFY2(item, text);
             QVERIFY2(!item->isEnabled(), text);
@@ -205,6 +204,11 @@ private Q_SLOTS:
         QVERIFY(p.button("MBut1")->isEnabled());
         QVERIFY(p.item("Istoricul modificarii datelor")->isEnabled());
         QVERIFY(p.item("Salvare / Incarcare baza de date")->isEnabled());
+        // The suggestion dialog is connected, and the documents are carried.
+        for (const char* text : {"Condica de sugestii", "Manual de utilizare", "HG 175/2007",
+                                 "Ordinul 153/06.07.2010"}) {
+            QVERIFY2(p.item(text) && p.item(text)->isEnabled(), text);
+        }
     }
 
     void readOnlyGating_data()
