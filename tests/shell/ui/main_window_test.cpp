@@ -194,9 +194,7 @@ private Q_SLOTS:
     {
         Program& p = *m_program;
         p.logIn();
-        for (const char* text :
-             {"Evidenta populatiei", "Cumulat", "Copie datele de pe un An pe altul",
-              "Condica de sugestii", "Manual de utilizare", "HG 175/2007"}) {
+        for (const char* text : {"Evidenta populatiei", "Cumulat", "Copie datele de pe un An pe altul"}) {
             QAction* item = p.item(text);
             QVERIFY2(item, text);
             QVERIFY2(!item->isEnabled(), text);
@@ -209,6 +207,11 @@ private Q_SLOTS:
         for (const char* text :
              {"Totaluri pe capitole", "Liste dupa bunuri in proprietate", "Repertoar Pozitii"}) {
             QVERIFY2(p.item(text)->isEnabled(), text);
+        }
+        // The suggestion dialog is connected, and the documents are carried.
+        for (const char* text : {"Condica de sugestii", "Manual de utilizare", "HG 175/2007",
+                                 "Ordinul 153/06.07.2010"}) {
+            QVERIFY2(p.item(text) && p.item(text)->isEnabled(), text);
         }
     }
 
