@@ -344,7 +344,10 @@ int filter(sqlite3_vtab_cursor* c, int idxNum, const char* idxStr, int argc, sql
     VTab* vtab = vtabOf(c->pVtab);
     DbfTable& table = *vtab->table;
     QString error;
-    if (!vtab->connection->lockForReading(&error)) {
+    // A table this connection writes needs no shared commit lock: no other
+    // commit can reach it while its write lock is ours. The statements of a
+    // command that only touch its own tables then never wait for readers.
+    if (!table.inWrite() && !vtab->connection->lockForReading(&error)) {
         return setError(c->pVtab, error, SQLITE_BUSY);
     }
     if (!table.refresh(vtab->connection->currentStatement(), &error)) {
