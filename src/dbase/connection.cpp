@@ -78,8 +78,10 @@ bool Connection::execSql(const QString& sql, QString* error)
 
 bool Connection::open(const QString& folder, QString* error)
 {
-    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    // A connection belongs to one thread: SQLite need not lock it at every
+    // call, which a long list pays for at each value it reads.
+    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         return fail(error, QStringLiteral("motorul SQL nu porneste"));
     }
     sqlite3_extended_result_codes(m_db, 1);
