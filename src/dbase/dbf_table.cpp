@@ -80,6 +80,7 @@ bool DbfTable::open(const QString& path, QString* error)
 
 void DbfTable::close()
 {
+    ++m_version;
     if (m_writing) {
         endWrite(false);
     }
@@ -138,6 +139,7 @@ bool DbfTable::loadHeader(QString* error)
     m_indexValid = false;
     m_recordBuffer.resize(header.recordLength);
     dropReadCache();
+    ++m_version;
     if (header.hasMemo() && !m_memo) {
         // Kept even when broken: reading a memo then names the problem.
         m_memo = std::make_unique<MemoFile>();
@@ -464,6 +466,7 @@ bool DbfTable::beginWrite(int timeoutMs, QString* error)
     m_writing = true;
     m_baseCount = m_readable;
     dropReadCache();
+    ++m_version;
     return true;
 }
 
@@ -476,6 +479,7 @@ bool DbfTable::updateRecord(quint32 recno, const QByteArray& record, QString* er
         }
         return false;
     }
+    ++m_version;
     if (recno <= m_baseCount) {
         if (m_before.find(recno) == m_before.end()) {
             const char* before = fileRecord(recno);
@@ -507,6 +511,7 @@ bool DbfTable::appendRecord(const QByteArray& record, quint32* recno, QString* e
         }
         return false;
     }
+    ++m_version;
     m_appended.append(record);
     ++m_appendedCount;
     *recno = m_baseCount + m_appendedCount;
@@ -588,6 +593,7 @@ bool DbfTable::applyChanges(QString* error)
     }
     // Records next to each other go in one write.
     dropReadCache();
+    ++m_version;
     const std::vector<quint32> recnos = changedRecords();
     const int length = m_header.recordLength;
     QByteArray run;
@@ -651,6 +657,7 @@ void DbfTable::endWrite(bool committed)
     m_appendedCount = 0;
     m_writing = false;
     dropReadCache();
+    ++m_version;
     platform::unlockRange(handle(), lock_bytes::Write, 1);
     if (!committed) {
         QString ignored;

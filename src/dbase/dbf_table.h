@@ -62,6 +62,10 @@ public:
 
     // Records visible to this connection, pending appends included.
     quint32 recordCount() const;
+    // Changes whenever what readRecords returns may have changed: the file
+    // was read again or a record was changed, added or written. Records
+    // read at one version can be read again from memory at the same one.
+    quint64 version() const { return m_version; }
     // Reads count records starting at first into buffer (pending changes
     // applied); returns how many were read.
     quint32 readRecords(quint32 first, quint32 count, QByteArray* buffer, QString* error);
@@ -132,6 +136,7 @@ private:
     std::unique_ptr<MemoFile> m_memo;
     platform::FileStamp m_stamp;
     quint64 m_refreshedFor = 0;
+    quint64 m_version = 0;
 
     std::unordered_map<int, KeyIndex> m_index;
     bool m_indexValid = false;
