@@ -484,6 +484,38 @@ private Q_SLOTS:
         QVERIFY(!hasJournal(f.dir.path()));
     }
 
+    void readerNeverSeesTheHalfOfADeadWriter_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("index");
+        QTest::newRow("readers shut out") << int(dbase::CommitStep::FoldersLocked) << 0;
+        QTest::newRow("first table written") << int(dbase::CommitStep::TableWritten) << 1;
+        QTest::newRow("second table written") << int(dbase::CommitStep::TableWritten) << 2;
+        QTest::newRow("tables flushed") << int(dbase::CommitStep::TablesFlushed) << 0;
+    }
+
+    // A connection opened before a writer died between its tables reads
+    // them as they were before its command, never some written and some
+    // not: the command is put back first.
+    void readerNeverSeesTheHalfOfADeadWriter()
+    {
+        QFETCH(int, step);
+        QFETCH(int, index);
+        fixture::Folder f;
+        makeHousehold(f.db);
+        const QString sums = "SELECT (SELECT SUM(S1) FROM Cap3), (SELECT SUM(S1) FROM Cap7), "
+                             "(SELECT SUM(S1) FROM Cap11)";
+        const QStringList before = fixture::rows(f.db, sums);
+        std::unique_ptr<QProcess> child(
+            startChild({"stoppedWriter", f.dir.path(), "-", QString::number(step), QString::number(index)}));
+        QVERIFY(child->waitForFinished(30000));
+        QCOMPARE(child->exitStatus(), QProcess::CrashExit);
+        QVERIFY(hasJournal(f.dir.path()));
+        QCOMPARE(fixture::rows(f.db, sums), before);
+        QVERIFY(!hasJournal(f.dir.path()));
+        QVERIFY(!f.db.problems().filter("anulate").isEmpty());
+    }
+
     // Recovery never writes a table another process holds: it reports it and
     // keeps the journal for later.
     void recoveryLeavesALockedTableAlone()
