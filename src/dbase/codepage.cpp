@@ -116,13 +116,20 @@ const CodePage& CodePage::windows1250()
 
 void CodePage::appendUtf8(std::string& out, const char* bytes, int length) const
 {
-    for (int i = 0; i < length; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (m_ascii[b]) {
-            out.push_back(char(b));
-        } else {
-            out.append(m_utf8[b]);
+    // Names and addresses are mostly plain letters: runs of them are copied
+    // whole, the others looked up one by one.
+    int i = 0;
+    while (i < length) {
+        int end = i;
+        while (end < length && m_ascii[static_cast<unsigned char>(bytes[end])]) {
+            ++end;
         }
+        out.append(bytes + i, size_t(end - i));
+        if (end == length) {
+            break;
+        }
+        out.append(m_utf8[static_cast<unsigned char>(bytes[end])]);
+        i = end + 1;
     }
 }
 

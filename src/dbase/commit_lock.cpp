@@ -1,9 +1,11 @@
 #include "dbase/commit_lock.h"
 
+#include "dbase/journal.h"
 #include "platform/file_ops.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 
 namespace dbase {
 
@@ -101,6 +103,84 @@ void CommitLock::unlock()
         platform::unlockRange(m_file.handle(), GateByte, 2);
         m_state = State::Unlocked;
     }
+}
+
+QStringList CommitLock::applying()
+{
+    QStringList names;
+    if (!m_file.isOpen()) {
+        return names;
+    }
+    // Empty but while a commit writes its tables, or after one died there.
+    const qint64 size = std::min<qint64>(platform::stampOf(m_file.handle()).size, 1 << 16);
+    QByteArray bytes(std::max<qint64>(size, 0), '\0');
+    if (size <= 0 || !platform::readAt(m_file.handle(), 0, bytes.data(), size)) {
+        return names;
+    }
+    for (const QByteArray& line : bytes.split('\n')) {
+        const QString name = QString::fromLatin1(line.trimmed());
+        // Only a journal's own name in this folder counts.
+        if (isJournalFile(name) && !name.contains(u'/') && !name.contains(u'\\') &&
+            !name.endsWith(QLatin1String(".tmp"), Qt::CaseInsensitive)) {
+            names << name;
+        }
+    }
+    return names;
+}
+
+bool CommitLock::writeApplying(const QStringList& names)
+{
+    const QByteArray bytes = names.isEmpty() ? QByteArray() : names.join(u'\n').toLatin1() + '\n';
+    return platform::writeAt(m_file.handle(), 0, bytes.constData(), bytes.size()) &&
+           platform::resizeFile(m_file.handle(), bytes.size());
+}
+
+bool CommitLock::markApplying(const QString& journalName, QString* error)
+{
+    const QDir dir(m_folder);
+    QStringList names;
+    for (const QString& name : applying()) {
+        if (name != journalName && QFileInfo::exists(dir.filePath(name))) {
+            names << name;
+        }
+    }
+    names << journalName;
+    if (m_state != State::Exclusive || !writeApplying(names)) {
+        if (error) {
+            *error = QStringLiteral("%1: nu se poate scrie (%2)")
+                         .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString());
+        }
+        return false;
+    }
+    return true;
+}
+
+void CommitLock::unmarkApplying(const QString& journalName)
+{
+    if (m_state != State::Exclusive) {
+        return;
+    }
+    const QDir dir(m_folder);
+    QStringList names;
+    for (const QString& name : applying()) {
+        if (name != journalName && QFileInfo::exists(dir.filePath(name))) {
+            names << name;
+        }
+    }
+    // Left as it is when it cannot be written: a name without its journal
+    // means nothing.
+    writeApplying(names);
+}
+
+bool CommitLock::interruptedCommit()
+{
+    const QDir dir(m_folder);
+    for (const QString& name : applying()) {
+        if (QFileInfo::exists(dir.filePath(name))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace dbase

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 namespace dbase {
 
@@ -13,6 +14,12 @@ namespace dbase {
 // A commit that has to wait first closes the gate (a second byte of the
 // file): statements starting after that wait for the commit, so readers
 // coming one after another cannot keep a writer out.
+//
+// While it holds the lock alone, a commit writes the name of its journal in
+// the file before its first table and takes it out after its journal is
+// gone. A reader who then holds the lock and finds a name whose journal is
+// still there knows that its writer died between its tables: they must be
+// put back before anyone reads them.
 class CommitLock
 {
 public:
@@ -38,8 +45,18 @@ public:
     bool lockExclusive(int timeoutMs, QString* error);
     void unlock();
 
+    // With the lock held alone: the journal of the commit about to write
+    // its tables, and its removal once that journal is gone. Names whose
+    // journals are gone are dropped on the way.
+    bool markApplying(const QString& journalName, QString* error);
+    void unmarkApplying(const QString& journalName);
+    // With the lock held: whether a commit died while writing its tables.
+    bool interruptedCommit();
+
 private:
     bool openFile(bool forWriting);
+    QStringList applying();
+    bool writeApplying(const QStringList& names);
 
     QString m_folder;
     QFile m_file;

@@ -78,8 +78,10 @@ bool Connection::execSql(const QString& sql, QString* error)
 
 bool Connection::open(const QString& folder, QString* error)
 {
-    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    // A connection belongs to one thread: SQLite need not lock it at every
+    // call, which a long list pays for at each value it reads.
+    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         return fail(error, QStringLiteral("motorul SQL nu porneste"));
     }
     sqlite3_extended_result_codes(m_db, 1);
@@ -474,17 +476,43 @@ bool Connection::lockForReading(QString* error)
     if (m_readLocked || m_phase == Phase::Synced) {
         return true;
     }
-    // Every connection takes the folders in the same order: by path.
-    for (auto& [folder, lock] : m_commitLocks) {
-        if (!lock->lockShared(m_lockTimeoutMs)) {
-            unlockReading();
-            return fail(error,
-                        QStringLiteral("%1: datele sunt scrise acum de alt utilizator; incercati din nou")
-                            .arg(QDir::toNativeSeparators(folder)));
+    const QDeadlineTimer deadline(m_lockTimeoutMs);
+    for (;;) {
+        // Every connection takes the folders in the same order: by path.
+        QString interrupted;
+        for (auto& [folder, lock] : m_commitLocks) {
+            if (!lock->lockShared(remaining(deadline))) {
+                unlockReading();
+                return fail(error,
+                            QStringLiteral("%1: datele sunt scrise acum de alt utilizator; incercati din nou")
+                                .arg(QDir::toNativeSeparators(folder)));
+            }
+            if (interrupted.isEmpty() && lock->interruptedCommit()) {
+                interrupted = folder;
+            }
+        }
+        if (interrupted.isEmpty()) {
+            m_readLocked = true;
+            return true;
+        }
+        // A writer died between its tables: they are put back before
+        // anyone reads them, by us or by whoever got there first.
+        unlockReading();
+        QStringList notes;
+        QString problem;
+        recoverFolder(interrupted, &notes, &problem, remaining(deadline));
+        addProblems(interrupted, notes);
+        if (deadline.hasExpired()) {
+            return fail(error, !problem.isEmpty()
+                                   ? problem
+                                   : QStringLiteral("%1: o comanda intrerupta a altui utilizator nu a fost "
+                                                    "anulata inca; incercati din nou")
+                                         .arg(QDir::toNativeSeparators(interrupted)));
+        }
+        if (notes.isEmpty()) {
+            QThread::msleep(5);
         }
     }
-    m_readLocked = true;
-    return true;
 }
 
 void Connection::unlockReading()
@@ -495,6 +523,13 @@ void Connection::unlockReading()
         }
     }
     m_readLocked = false;
+}
+
+void Connection::unmarkApplying()
+{
+    for (auto& p : m_pending) {
+        commitLock(p->folder).unmarkApplying(QFileInfo(p->journalPath).fileName());
+    }
 }
 
 void Connection::releaseCommitLocks()
@@ -646,6 +681,13 @@ bool Connection::transactionSync(QString* error)
             return false;
         }
     }
+    // Should we die from here on, the next reader of a folder puts its
+    // tables back before it reads them.
+    for (auto& p : m_pending) {
+        if (!commitLock(p->folder).markApplying(QFileInfo(p->journalPath).fileName(), error)) {
+            return false;
+        }
+    }
     if (!step(CommitStep::FoldersLocked, 0, error)) {
         return false;
     }
@@ -704,6 +746,7 @@ void Connection::transactionCommit()
             }
         }
     }
+    unmarkApplying();
     finishTables(true);
 }
 
@@ -724,11 +767,15 @@ void Connection::transactionRollback()
             restored = platform::syncFileSystem(p->tables.front()->handle()) && restored;
         }
     }
-    // A journal whose tables could not be put back stays for recovery.
-    for (auto& p : m_pending) {
-        if (p->journal && restored) {
-            p->journal->remove();
+    // A journal whose tables could not be put back stays for recovery, and
+    // so does its name for the readers.
+    if (restored) {
+        for (auto& p : m_pending) {
+            if (p->journal) {
+                p->journal->remove();
+            }
         }
+        unmarkApplying();
     }
     finishTables(false);
 }

@@ -134,6 +134,8 @@ private:
     void finishTables(bool committed);
     CommitLock& commitLock(const QString& folder);
     void unlockReading();
+    // Takes the names of this commit's journals out of its folders' locks.
+    void unmarkApplying();
     void releaseCommitLocks();
     // Takes the table's write lock once no cut-short command has it half
     // written.

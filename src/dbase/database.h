@@ -29,6 +29,8 @@ class Connection;
 // (or a single statement on its own) reach the files together or not at all,
 // and a command cut short by a crash is rolled back the next time the folder
 // is opened.
+//
+// A Database and its queries are used by one thread at a time.
 class Database
 {
 public:

@@ -16,6 +16,9 @@ constexpr qint64 NullKey = LLONG_MIN;
 constexpr int ApplyLockWaitMs = 10000;
 constexpr int IndexLockWaitMs = 2000;
 constexpr qint64 ChunkBytes = 1 << 20;
+// What a write keeps of the records it read: a cursor's chunk, not the
+// passes that build an index.
+constexpr qint64 ReadCacheBytes = 256 * 1024;
 
 bool sameColumns(const QList<Field>& a, const QList<Field>& b)
 {
@@ -77,6 +80,7 @@ bool DbfTable::open(const QString& path, QString* error)
 
 void DbfTable::close()
 {
+    ++m_version;
     if (m_writing) {
         endWrite(false);
     }
@@ -134,6 +138,8 @@ bool DbfTable::loadHeader(QString* error)
     m_stamp = stamp;
     m_indexValid = false;
     m_recordBuffer.resize(header.recordLength);
+    dropReadCache();
+    ++m_version;
     if (header.hasMemo() && !m_memo) {
         // Kept even when broken: reading a memo then names the problem.
         m_memo = std::make_unique<MemoFile>();
@@ -165,7 +171,11 @@ bool DbfTable::refresh(QString* error)
     if (m_writing) {
         return true;
     }
-    const platform::FileStamp onDisk = platform::stampOf(m_path);
+    return refreshFrom(platform::stampOf(m_path), error);
+}
+
+bool DbfTable::refreshFrom(const platform::FileStamp& onDisk, QString* error)
+{
     if (!onDisk.exists) {
         if (error) {
             *error = this->error(QStringLiteral("fisierul nu mai exista"));
@@ -212,7 +222,7 @@ quint32 DbfTable::readRecords(quint32 first, quint32 count, QByteArray* buffer, 
     quint32 done = 0;
     if (first <= inFile) {
         const quint32 n = std::min(count, inFile - first + 1);
-        if (!readAt(recordOffset(first), buffer->data(), qint64(n) * length)) {
+        if (!readFileRecords(first, n, buffer->data())) {
             if (error) {
                 *error = this->error(QStringLiteral("citirea inregistrarii %1 a esuat").arg(first));
             }
@@ -253,13 +263,50 @@ const char* DbfTable::record(quint32 recno, QString* error)
     if (recno > inFile) {
         return m_appended.constData() + qint64(recno - inFile - 1) * m_header.recordLength;
     }
+    const char* bytes = fileRecord(recno);
+    if (!bytes && error) {
+        *error = this->error(QStringLiteral("citirea inregistrarii %1 a esuat").arg(recno));
+    }
+    return bytes;
+}
+
+bool DbfTable::readFileRecords(quint32 first, quint32 count, char* into)
+{
+    const int length = m_header.recordLength;
+    const qint64 bytes = qint64(count) * length;
+    if (m_writing && m_readCacheCount > 0 && first >= m_readCacheFirst &&
+        qint64(first) + count <= qint64(m_readCacheFirst) + m_readCacheCount) {
+        memcpy(into, m_readCache.constData() + qint64(first - m_readCacheFirst) * length, size_t(bytes));
+        return true;
+    }
+    if (!readAt(recordOffset(first), into, bytes)) {
+        return false;
+    }
+    if (m_writing && bytes <= ReadCacheBytes) {
+        m_readCache.resize(bytes);
+        memcpy(m_readCache.data(), into, size_t(bytes));
+        m_readCacheFirst = first;
+        m_readCacheCount = count;
+    }
+    return true;
+}
+
+const char* DbfTable::fileRecord(quint32 recno)
+{
+    if (m_writing && m_readCacheCount > 0 && recno >= m_readCacheFirst &&
+        recno - m_readCacheFirst < m_readCacheCount) {
+        return m_readCache.constData() + qint64(recno - m_readCacheFirst) * m_header.recordLength;
+    }
     if (!readAt(recordOffset(recno), m_recordBuffer.data(), m_header.recordLength)) {
-        if (error) {
-            *error = this->error(QStringLiteral("citirea inregistrarii %1 a esuat").arg(recno));
-        }
         return nullptr;
     }
     return m_recordBuffer.constData();
+}
+
+void DbfTable::dropReadCache()
+{
+    m_readCacheFirst = 0;
+    m_readCacheCount = 0;
 }
 
 bool DbfTable::isKeyColumn(int field) const
@@ -381,6 +428,7 @@ bool DbfTable::beginWrite(int timeoutMs, QString* error)
         }
         return false;
     }
+    platform::FileStamp onDisk;
     for (int attempt = 0;; ++attempt) {
         if (!platform::lockRange(handle(), lock_bytes::Write, 1, platform::LockKind::Exclusive, timeoutMs)) {
             if (error) {
@@ -391,7 +439,8 @@ bool DbfTable::beginWrite(int timeoutMs, QString* error)
         }
         // A pack or restructure may have replaced the file while we waited:
         // the lock must be held on the file that is there now.
-        if (platform::stampOf(m_path).inode == platform::stampOf(handle()).inode) {
+        onDisk = platform::stampOf(m_path);
+        if (onDisk.inode == platform::stampOf(handle()).inode) {
             break;
         }
         platform::unlockRange(handle(), lock_bytes::Write, 1);
@@ -402,7 +451,7 @@ bool DbfTable::beginWrite(int timeoutMs, QString* error)
             return false;
         }
     }
-    if (!refresh(error)) {
+    if (!refreshFrom(onDisk, error)) {
         platform::unlockRange(handle(), lock_bytes::Write, 1);
         return false;
     }
@@ -416,6 +465,8 @@ bool DbfTable::beginWrite(int timeoutMs, QString* error)
     }
     m_writing = true;
     m_baseCount = m_readable;
+    dropReadCache();
+    ++m_version;
     return true;
 }
 
@@ -428,7 +479,18 @@ bool DbfTable::updateRecord(quint32 recno, const QByteArray& record, QString* er
         }
         return false;
     }
+    ++m_version;
     if (recno <= m_baseCount) {
+        if (m_before.find(recno) == m_before.end()) {
+            const char* before = fileRecord(recno);
+            if (!before) {
+                if (error) {
+                    *error = this->error(QStringLiteral("citirea inregistrarii %1 a esuat").arg(recno));
+                }
+                return false;
+            }
+            m_before.emplace(recno, QByteArray(before, m_header.recordLength));
+        }
         m_changed[recno] = record;
     } else {
         memcpy(m_appended.data() + qint64(recno - m_baseCount - 1) * m_header.recordLength,
@@ -449,6 +511,7 @@ bool DbfTable::appendRecord(const QByteArray& record, quint32* recno, QString* e
         }
         return false;
     }
+    ++m_version;
     m_appended.append(record);
     ++m_appendedCount;
     *recno = m_baseCount + m_appendedCount;
@@ -482,27 +545,17 @@ std::vector<quint32> DbfTable::changedRecords() const
 
 bool DbfTable::collectJournal(TableJournal* journal, QString* error)
 {
+    // The file is as the write lock found it: its size, its header and the
+    // records kept as they were before their first change.
     journal->fileName = QFileInfo(m_path).fileName();
-    journal->originalSize = platform::stampOf(handle()).size;
+    journal->originalSize = m_stamp.size;
     journal->recordLength = m_header.recordLength;
-    journal->fixedHeader.resize(header_offsets::FixedSize);
+    journal->fixedHeader = m_fixedHeader;
     journal->images.clear();
-    if (!readAt(0, journal->fixedHeader.data(), header_offsets::FixedSize)) {
-        if (error) {
-            *error = this->error(QStringLiteral("antetul nu se poate citi"));
-        }
-        return false;
-    }
     const std::vector<quint32> recnos = changedRecords();
+    journal->images.reserve(recnos.size());
     for (quint32 recno : recnos) {
-        QByteArray before(m_header.recordLength, '\0');
-        if (!readAt(recordOffset(recno), before.data(), before.size())) {
-            if (error) {
-                *error = this->error(QStringLiteral("citirea inregistrarii %1 a esuat").arg(recno));
-            }
-            return false;
-        }
-        journal->images.emplace_back(recno, before);
+        journal->images.emplace_back(recno, m_before.at(recno));
     }
     journal->tailOffset = recordOffset(m_baseCount + 1);
     journal->tail.clear();
@@ -538,14 +591,33 @@ bool DbfTable::applyChanges(QString* error)
         }
         return false;
     }
+    // Records next to each other go in one write.
+    dropReadCache();
+    ++m_version;
     const std::vector<quint32> recnos = changedRecords();
-    for (quint32 recno : recnos) {
-        const QByteArray& bytes = m_changed.at(recno);
-        if (!writeAt(recordOffset(recno), bytes.constData(), bytes.size())) {
+    const int length = m_header.recordLength;
+    QByteArray run;
+    for (size_t i = 0; i < recnos.size();) {
+        size_t end = i + 1;
+        while (end < recnos.size() && recnos[end] == recnos[end - 1] + 1 &&
+               qint64(end - i) * length < ChunkBytes) {
+            ++end;
+        }
+        const char* bytes = m_changed.at(recnos[i]).constData();
+        if (end - i > 1) {
+            run.resize(qint64(end - i) * length);
+            for (size_t k = i; k < end; ++k) {
+                memcpy(run.data() + qint64(k - i) * length, m_changed.at(recnos[k]).constData(),
+                       size_t(length));
+            }
+            bytes = run.constData();
+        }
+        if (!writeAt(recordOffset(recnos[i]), bytes, qint64(end - i) * length)) {
             return fail(QStringLiteral("scrierea inregistrarii %1 a esuat (%2)")
-                            .arg(recno)
+                            .arg(recnos[i])
                             .arg(qt_error_string(errno)));
         }
+        i = end;
     }
     if (m_appendedCount > 0) {
         QByteArray tail = m_appended;
@@ -580,9 +652,12 @@ void DbfTable::endWrite(bool committed)
         m_index.clear();
     }
     m_changed.clear();
+    m_before.clear();
     m_appended.clear();
     m_appendedCount = 0;
     m_writing = false;
+    dropReadCache();
+    ++m_version;
     platform::unlockRange(handle(), lock_bytes::Write, 1);
     if (!committed) {
         QString ignored;

@@ -62,6 +62,10 @@ public:
 
     // Records visible to this connection, pending appends included.
     quint32 recordCount() const;
+    // Changes whenever what readRecords returns may have changed: the file
+    // was read again or a record was changed, added or written. Records
+    // read at one version can be read again from memory at the same one.
+    quint64 version() const { return m_version; }
     // Reads count records starting at first into buffer (pending changes
     // applied); returns how many were read.
     quint32 readRecords(quint32 first, quint32 count, QByteArray* buffer, QString* error);
@@ -96,7 +100,15 @@ public:
 
 private:
     bool loadHeader(QString* error);
+    bool refreshFrom(const platform::FileStamp& onDisk, QString* error);
     bool readAt(qint64 offset, char* into, qint64 length);
+    // While a transaction writes the table nobody else changes its file:
+    // records read from it are kept and read again from memory (a delete
+    // reads the record its statement just read; a commit needs the
+    // before-images).
+    bool readFileRecords(quint32 first, quint32 count, char* into);
+    const char* fileRecord(quint32 recno);
+    void dropReadCache();
     bool writeAt(qint64 offset, const char* from, qint64 length);
     bool buildIndex(QString* error);
     // Records changed in this transaction that were in the file before it.
@@ -124,6 +136,7 @@ private:
     std::unique_ptr<MemoFile> m_memo;
     platform::FileStamp m_stamp;
     quint64 m_refreshedFor = 0;
+    quint64 m_version = 0;
 
     std::unordered_map<int, KeyIndex> m_index;
     bool m_indexValid = false;
@@ -131,6 +144,11 @@ private:
     bool m_writing = false;
     quint32 m_baseCount = 0;
     std::unordered_map<quint32, QByteArray> m_changed;
+    // The records as the file holds them, for the journal.
+    std::unordered_map<quint32, QByteArray> m_before;
+    QByteArray m_readCache;
+    quint32 m_readCacheFirst = 0;
+    quint32 m_readCacheCount = 0;
     QByteArray m_appended;
     quint32 m_appendedCount = 0;
     QByteArray m_recordBuffer;

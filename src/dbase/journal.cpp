@@ -207,6 +207,26 @@ bool isWorkFile(const QString& fileName)
     return pattern.match(fileName).hasMatch();
 }
 
+bool isPlacedJournal(QStringView fileName)
+{
+    return fileName.startsWith(u"zavok-", Qt::CaseInsensitive) &&
+           fileName.endsWith(u".journal", Qt::CaseInsensitive);
+}
+
+// The journals in place in the folder, by name. Every write looks here for
+// each table it takes, so the folder's list is read as it is.
+QStringList placedJournals(const QString& folder)
+{
+    QStringList names;
+    for (const QString& name : platform::fileNamesStartingWith(folder, QStringLiteral("zavok-"))) {
+        if (isPlacedJournal(name)) {
+            names << name;
+        }
+    }
+    names.sort();
+    return names;
+}
+
 } // namespace
 
 QByteArray serializeJournal(const FolderJournal& journal)
@@ -382,8 +402,7 @@ bool restoreTable(int fd, const TableJournal& journal, QString* error)
 bool journalNamesTable(const QString& folder, const QString& fileName)
 {
     const QDir dir(folder);
-    for (const QString& entry :
-         dir.entryList({QStringLiteral("zavok-*.journal")}, QDir::Files | QDir::Hidden)) {
+    for (const QString& entry : placedJournals(folder)) {
         QFile file(dir.filePath(entry));
         FolderJournal journal;
         if (!file.open(QIODevice::ReadOnly) || !parseJournal(file.readAll(), &journal)) {
@@ -405,8 +424,7 @@ bool recoverFolder(const QString& folder, QStringList* notes, QString* error, in
 {
     const QDir dir(folder);
     bool ok = true;
-    for (const QString& entry :
-         dir.entryList({QStringLiteral("zavok-*.journal")}, QDir::Files | QDir::Hidden, QDir::Name)) {
+    for (const QString& entry : placedJournals(folder)) {
         QString problem;
         if (!recoverJournal(dir.filePath(entry), lockWaitMs, notes, &problem)) {
             if (ok && error) {

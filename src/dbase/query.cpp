@@ -4,6 +4,7 @@
 #include "dbase/database.h"
 #include "dbase/field_value.h"
 
+#include <cstring>
 #include <sqlite3.h>
 
 namespace dbase {
@@ -39,6 +40,7 @@ Query::Query(Database& db, const QString& sql) : m_db(&db), m_sql(sql)
     for (int i = 0; i < columns; ++i) {
         m_columns << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
     }
+    m_lastText.resize(size_t(columns));
 }
 
 Query::~Query()
@@ -60,6 +62,7 @@ Query& Query::operator=(Query&& other) noexcept
         m_sql = std::move(other.m_sql);
         m_lastError = std::move(other.m_lastError);
         m_columns = std::move(other.m_columns);
+        m_lastText = std::move(other.m_lastText);
         m_changes = other.m_changes;
         m_hasRow = other.m_hasRow;
         m_started = other.m_started;
@@ -241,7 +244,14 @@ QVariant Query::value(int column) const
         return QVariant(sqlite3_column_double(m_stmt, column));
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)));
+        const auto size = size_t(sqlite3_column_bytes(m_stmt, column));
+        LastText& last = m_lastText[size_t(column)];
+        if (!last.valid || last.utf8.size() != size || std::memcmp(last.utf8.data(), text, size) != 0) {
+            last.utf8.assign(text, size);
+            last.text = QString::fromUtf8(text, qsizetype(size));
+            last.valid = true;
+        }
+        return QVariant(last.text);
     }
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, column)),

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <string>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -60,6 +62,16 @@ private:
     QString m_sql;
     QString m_lastError;
     QStringList m_columns;
+    // The last text read from each column: a text equal to it is given as
+    // the same QString, not decoded again (in a long list the household's
+    // columns repeat on each of its members' rows).
+    struct LastText
+    {
+        std::string utf8;
+        QString text;
+        bool valid = false;
+    };
+    mutable std::vector<LastText> m_lastText;
     qint64 m_changes = 0;
     bool m_hasRow = false;
     bool m_started = false;

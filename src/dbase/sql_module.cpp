@@ -34,8 +34,18 @@ struct Cursor : sqlite3_vtab_cursor
     QByteArray chunk;
     quint32 chunkFirst = 0;
     quint32 chunkCount = 0;
+    // What the chunk was read at: within one statement, and while the
+    // table stays as it was, the inner table of a join is filtered again
+    // for every outer row and finds its record still in the chunk.
+    quint64 chunkStatement = 0;
+    quint64 chunkVersion = 0;
     const char* current = nullptr;
-    FieldValue value;
+    // Each record the cursor stands on gets a new number; the values of
+    // its columns are decoded once for it. A join asks for the same column
+    // of its outer row again for every inner row.
+    quint64 row = 0;
+    std::vector<FieldValue> values;
+    std::vector<quint64> valueRow;
 };
 
 constexpr qint64 ScanChunkBytes = 256 * 1024;
@@ -291,6 +301,7 @@ quint32 indexedSpan(const Cursor* cursor, quint32 recno, quint32 perChunk)
 bool fetch(Cursor* cursor, DbfTable& table, quint32 recno, QString* error)
 {
     const int length = table.recordLength();
+    bool read = false;
     if (recno < cursor->chunkFirst || recno >= cursor->chunkFirst + cursor->chunkCount) {
         const quint32 perChunk = quint32(std::max<qint64>(1, ScanChunkBytes / length));
         const quint32 count = cursor->indexed ? indexedSpan(cursor, recno, perChunk) : perChunk;
@@ -299,8 +310,13 @@ bool fetch(Cursor* cursor, DbfTable& table, quint32 recno, QString* error)
         if (cursor->chunkCount == 0) {
             return false;
         }
+        read = true;
     }
-    cursor->current = cursor->chunk.constData() + qint64(recno - cursor->chunkFirst) * length;
+    const char* at = cursor->chunk.constData() + qint64(recno - cursor->chunkFirst) * length;
+    if (read || at != cursor->current) {
+        cursor->current = at;
+        ++cursor->row;
+    }
     return true;
 }
 
@@ -344,14 +360,22 @@ int filter(sqlite3_vtab_cursor* c, int idxNum, const char* idxStr, int argc, sql
     VTab* vtab = vtabOf(c->pVtab);
     DbfTable& table = *vtab->table;
     QString error;
-    if (!vtab->connection->lockForReading(&error)) {
+    // A table this connection writes needs no shared commit lock: no other
+    // commit can reach it while its write lock is ours. The statements of a
+    // command that only touch its own tables then never wait for readers.
+    if (!table.inWrite() && !vtab->connection->lockForReading(&error)) {
         return setError(c->pVtab, error, SQLITE_BUSY);
     }
-    if (!table.refresh(vtab->connection->currentStatement(), &error)) {
+    const quint64 statement = vtab->connection->currentStatement();
+    if (!table.refresh(statement, &error)) {
         return setError(c->pVtab, error);
     }
-    cursor->chunkCount = 0;
-    cursor->chunkFirst = 0;
+    if (statement == 0 || cursor->chunkStatement != statement || cursor->chunkVersion != table.version()) {
+        cursor->chunkCount = 0;
+        cursor->chunkFirst = 0;
+        cursor->chunkStatement = statement;
+        cursor->chunkVersion = table.version();
+    }
     cursor->recno = 0;
     cursor->position = 0;
     cursor->candidates.clear();
@@ -404,24 +428,33 @@ int column(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int col)
     }
     Cursor* cursor = cursorOf(c);
     VTab* vtab = vtabOf(c->pVtab);
-    const Field& field = vtab->table->fields().at(vtab->columns[size_t(col)]);
-    QString error;
-    if (!decodeField(field, cursor->current, vtab->table->codePage(), vtab->table->memo(), &cursor->value,
-                     &error)) {
-        const QByteArray message =
-            vtab->table->error(QStringLiteral("inregistrarea %1, %2").arg(cursor->recno).arg(error)).toUtf8();
-        sqlite3_result_error(ctx, message.constData(), int(message.size()));
-        return SQLITE_ERROR;
+    if (cursor->values.size() != vtab->columns.size()) {
+        cursor->values.assign(vtab->columns.size(), FieldValue());
+        cursor->valueRow.assign(vtab->columns.size(), 0);
     }
-    switch (cursor->value.kind) {
+    FieldValue& value = cursor->values[size_t(col)];
+    if (cursor->valueRow[size_t(col)] != cursor->row) {
+        const Field& field = vtab->table->fields().at(vtab->columns[size_t(col)]);
+        QString error;
+        if (!decodeField(field, cursor->current, vtab->table->codePage(), vtab->table->memo(), &value,
+                         &error)) {
+            const QByteArray message =
+                vtab->table->error(QStringLiteral("inregistrarea %1, %2").arg(cursor->recno).arg(error))
+                    .toUtf8();
+            sqlite3_result_error(ctx, message.constData(), int(message.size()));
+            return SQLITE_ERROR;
+        }
+        cursor->valueRow[size_t(col)] = cursor->row;
+    }
+    switch (value.kind) {
     case FieldValue::Integer:
-        sqlite3_result_int64(ctx, cursor->value.integer);
+        sqlite3_result_int64(ctx, value.integer);
         break;
     case FieldValue::Real:
-        sqlite3_result_double(ctx, cursor->value.real);
+        sqlite3_result_double(ctx, value.real);
         break;
     case FieldValue::Text:
-        sqlite3_result_text(ctx, cursor->value.text.data(), int(cursor->value.text.size()), SQLITE_TRANSIENT);
+        sqlite3_result_text(ctx, value.text.data(), int(value.text.size()), SQLITE_TRANSIENT);
         break;
     case FieldValue::Null:
         sqlite3_result_null(ctx);

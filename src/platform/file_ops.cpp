@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QThread>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,6 +120,25 @@ bool writeAt(int fd, qint64 offset, const char* from, qint64 length)
         length -= n;
     }
     return true;
+}
+
+QStringList fileNamesStartingWith(const QString& folder, const QString& prefix)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) {
+        return names;
+    }
+    const QByteArray start = QFile::encodeName(prefix);
+    while (const struct dirent* entry = ::readdir(dir)) {
+        if (entry->d_type == DT_DIR ||
+            ::strncasecmp(entry->d_name, start.constData(), size_t(start.size())) != 0) {
+            continue;
+        }
+        names << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
 }
 
 bool resizeFile(int fd, qint64 size)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -34,6 +35,12 @@ FileStamp stampOf(int fd);
 // per record instead of a seek and a read.
 bool readAt(int fd, qint64 offset, char* into, qint64 length);
 bool writeAt(int fd, qint64 offset, const char* from, qint64 length);
+
+// The names of the files in the folder that start with prefix, compared
+// without regard to case: one read of the folder's list, without the
+// details of each file a directory iterator gathers. Empty when the folder
+// cannot be read.
+QStringList fileNamesStartingWith(const QString& folder, const QString& prefix);
 
 // Cuts the file to size bytes, or lengthens it with zeros.
 bool resizeFile(int fd, qint64 size);

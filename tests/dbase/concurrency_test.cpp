@@ -1,6 +1,7 @@
 // Several processes on one folder, as several clerks' machines on a server
 // folder: writers, readers and checks at the same time.
 
+#include "dbase/connection.h"
 #include "dbase/maintenance.h"
 #include "fixture.h"
 #include "test_registry.h"
@@ -9,8 +10,12 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
+#include <csignal>
 #include <memory>
+#include <unistd.h>
 
 using dbase::FieldSpec;
 
@@ -28,7 +33,10 @@ public:
             const QString out = QString::fromUtf8(m_process.readAllStandardOutput());
             const QString err = QString::fromUtf8(m_process.readAllStandardError());
             outputs << out + err;
-            if (status != QProcess::NormalExit || code != 0) {
+            if (m_killing) {
+                m_killing = false;
+                ++kills;
+            } else if (status != QProcess::NormalExit || code != 0) {
                 failures << QStringLiteral("run %1 ended with %2: %3").arg(m_run).arg(code).arg(out + err);
             } else {
                 succeeded << m_run;
@@ -49,9 +57,21 @@ public:
     }
 
     void stop() { m_stopped = true; }
+    // Kills the run under way, as a machine switched off would; the loop
+    // goes on with the next run.
+    bool kill()
+    {
+        if (m_process.state() != QProcess::Running || m_killing) {
+            return false;
+        }
+        m_killing = true;
+        m_process.kill();
+        return true;
+    }
     bool done() const { return m_done; }
     int runs() const { return m_run; }
 
+    int kills = 0;
     QStringList outputs;
     QStringList failures;
     QList<int> succeeded;
@@ -66,6 +86,7 @@ private:
     int m_run = 0;
     bool m_stopped = false;
     bool m_done = false;
+    bool m_killing = false;
 };
 
 // Lets the loops run until every one of `until` is done or the deadline passes.
@@ -137,6 +158,104 @@ int raiser(const QStringList& args)
     return updates > 0 ? 0 : 1;
 }
 ZAVOK_TEST_CHILD(raiser, raiser)
+
+// The soak's command: one household's row in two tables and a counter in
+// each raised by one, in one transaction. Whatever is committed, the two
+// tables hold the same households and both counters equal their number.
+const char* const SoakTables[] = {"Cap3", "Cap7"};
+
+void makeSoakFolder(dbase::Database& db)
+{
+    for (const char* name : SoakTables) {
+        QVERIFY(db.createTable(name, {FieldSpec::number("IDID", 12), FieldSpec::number("ANUL", 6),
+                                      FieldSpec::number("S1", 12), FieldSpec::text("NOTA", 60)}));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO %1 VALUES (0, 2010, 0, 'contor')").arg(name)));
+    }
+}
+
+// What a statement sees of both tables at once: households in each, and
+// the two counters.
+const QString SoakState =
+    QStringLiteral("SELECT (SELECT COUNT(*) - 1 FROM Cap3), (SELECT COUNT(*) - 1 FROM Cap7), "
+                   "(SELECT S1 FROM Cap3 WHERE IDID = 0), (SELECT S1 FROM Cap7 WHERE IDID = 0)");
+
+bool wholeState(const QStringList& cells)
+{
+    return cells.size() == 4 && cells.count(cells.first()) == 4;
+}
+
+// Child: commits the soak's command for households numbered from base,
+// printing each one once committed, until killed. At one commit in
+// dieOneIn (0: never) it dies itself at a step of the commit chosen at
+// random.
+int soakWriter(const QStringList& args)
+{
+    dbase::Database db;
+    if (!db.open(args.at(0))) {
+        fprintf(stderr, "%s\n", qPrintable(db.lastError()));
+        return 2;
+    }
+    const qint64 base = args.at(1).toLongLong();
+    const int dieOneIn = args.at(2).toInt();
+    QRandomGenerator dice{quint32(base)};
+    int dieAt = -1;
+    db.connection()->setCommitHook([&](dbase::CommitStep step, int) {
+        if (int(step) == dieAt) {
+            ::kill(::getpid(), SIGKILL);
+        }
+        return true;
+    });
+    for (qint64 id = base + 1;; ++id) {
+        dieAt = dieOneIn > 0 && dice.bounded(dieOneIn) == 0
+                    ? int(dice.bounded(int(dbase::CommitStep::JournalRemoved) + 1))
+                    : -1;
+        bool ok = db.transaction();
+        for (const char* name : SoakTables) {
+            ok = ok &&
+                 db.exec(QStringLiteral("INSERT INTO %1 VALUES (?, 2010, ?, 'gospodaria')").arg(name),
+                         {id, id}) &&
+                 db.exec(QStringLiteral("UPDATE %1 SET S1 = S1 + 1 WHERE IDID = 0").arg(name));
+        }
+        if (!ok || !db.commit()) {
+            fprintf(stderr, "%s\n", qPrintable(db.lastError()));
+            return 1;
+        }
+        printf("ok %lld\n", id);
+        fflush(stdout);
+    }
+}
+ZAVOK_TEST_CHILD(soakWriter, soakWriter)
+
+// Child: reads the soak's state on one connection for the given
+// milliseconds; prints how many reads it made and every state that was not
+// whole.
+int soakReader(const QStringList& args)
+{
+    dbase::Database db;
+    if (!db.open(args.at(0))) {
+        return 2;
+    }
+    QDeadlineTimer deadline(args.at(1).toInt());
+    int reads = 0;
+    while (!deadline.hasExpired()) {
+        const QStringList seen = fixture::rows(db, SoakState);
+        const QStringList cells = seen.value(0).split(u'|');
+        if (seen.size() != 1 || !wholeState(cells)) {
+            printf("half %s\n", qPrintable(seen.join(u' ')));
+        }
+        ++reads;
+    }
+    printf("reads %d\n", reads);
+    return 0;
+}
+ZAVOK_TEST_CHILD(soakReader, soakReader)
+
+int soakSeconds()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("ZAVOK_SOAK_SECONDS", &ok);
+    return ok && seconds > 0 ? seconds : 15;
+}
 
 } // namespace
 
@@ -273,6 +392,152 @@ private Q_SLOTS:
         QCOMPARE(mixed, QStringList());
         QCOMPARE(fixture::rows(reader, "SELECT MIN(RAND), MAX(RAND) FROM CAP1"),
                  QStringList{QStringLiteral("%1|%1").arg(50 + updates)});
+    }
+
+    // Clerks' machines on one server folder for a while (ZAVOK_SOAK_SECONDS,
+    // 15 by default): writers committing two-table commands, some dying in
+    // their own commits and others killed at random moments, long-lived
+    // readers and the command-line tool reading and checking. No committed
+    // household is lost, no statement and no table ever holds half a
+    // command.
+    void soakWithKills()
+    {
+        const int seconds = soakSeconds();
+        fixture::Folder f;
+        makeSoakFolder(f.db);
+        const QString self = QCoreApplication::applicationFilePath();
+        const QString folder = f.dir.path();
+        std::vector<std::unique_ptr<ProcessLoop>> writers;
+        for (int w = 0; w < 3; ++w) {
+            // The third writer only dies when it is killed.
+            const int dieOneIn = w < 2 ? 20 : 0;
+            writers.push_back(std::make_unique<ProcessLoop>(
+                self,
+                [=](int run) {
+                    return QStringList{"--child", "soakWriter", folder,
+                                       QString::number((qint64(w) * 100000 + run) * 100000),
+                                       QString::number(dieOneIn)};
+                },
+                0));
+        }
+        std::vector<std::unique_ptr<ProcessLoop>> readers;
+        for (int r = 0; r < 2; ++r) {
+            readers.push_back(std::make_unique<ProcessLoop>(
+                self,
+                [=](int) {
+                    return QStringList{"--child", "soakReader", folder, "2000"};
+                },
+                0));
+        }
+        readers.push_back(std::make_unique<ProcessLoop>(
+            ZAVOK_CLI,
+            [=](int) {
+                return QStringList{"sql", folder, SoakState};
+            },
+            0));
+        readers.push_back(std::make_unique<ProcessLoop>(
+            ZAVOK_CLI,
+            [=](int) {
+                return QStringList{"check", folder};
+            },
+            0));
+
+        QRandomGenerator random(20100101);
+        QDeadlineTimer end(qint64(seconds) * 1000);
+        QDeadlineTimer nextKill(random.bounded(100, 600));
+        while (!end.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            if (nextKill.hasExpired()) {
+                writers[random.bounded(quint32(writers.size()))]->kill();
+                nextKill.setRemainingTime(random.bounded(100, 600));
+            }
+        }
+        std::vector<ProcessLoop*> all;
+        for (auto& loop : writers) {
+            loop->stop();
+            loop->kill();
+            all.push_back(loop.get());
+        }
+        for (auto& loop : readers) {
+            loop->stop();
+            all.push_back(loop.get());
+        }
+        QVERIFY(runLoops(all, 120000));
+
+        // What the processes said: committed households, reads and what
+        // they saw, failures other than the kills.
+        QSet<qint64> committed;
+        int writerRuns = 0;
+        int kills = 0;
+        int selfKills = 0;
+        QStringList failures;
+        for (auto& loop : writers) {
+            writerRuns += loop->runs();
+            kills += loop->kills;
+            for (const QString& line : loop->outputs.join(u'\n').split(u'\n', Qt::SkipEmptyParts)) {
+                if (line.startsWith("ok ")) {
+                    committed << line.mid(3).toLongLong();
+                }
+            }
+            for (const QString& failure : loop->failures) {
+                // A writer that died in its own commit ends with SIGKILL.
+                if (failure.contains(" ended with 9:")) {
+                    ++selfKills;
+                } else {
+                    failures << failure;
+                }
+            }
+        }
+        int reads = 0;
+        QStringList halves;
+        for (size_t r = 0; r < 2; ++r) {
+            for (const QString& out : readers[r]->outputs) {
+                const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+                halves << lines.filter(QRegularExpression("^half "));
+                for (const QString& line : lines.filter(QRegularExpression("^reads "))) {
+                    reads += line.mid(6).toInt();
+                }
+            }
+            failures << readers[r]->failures;
+        }
+        for (const QString& out : readers[2]->outputs) {
+            const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+            if (lines.size() == 2 && !wholeState(lines.at(1).split(u'\t'))) {
+                halves << lines.at(1);
+            }
+        }
+        failures << readers[2]->failures << readers[3]->failures;
+
+        // The folder as the next clerk opens it.
+        dbase::Database after;
+        QVERIFY(after.open(folder));
+        QStringList stored[2];
+        for (int t = 0; t < 2; ++t) {
+            stored[t] = fixture::rows(
+                after, QStringLiteral("SELECT IDID FROM %1 WHERE IDID > 0 ORDER BY IDID").arg(SoakTables[t]));
+        }
+        QSet<qint64> found;
+        for (const QString& id : stored[0]) {
+            found << id.toLongLong();
+        }
+        const QSet<qint64> lost = committed - found;
+        const QStringList state = fixture::rows(after, SoakState);
+        const int checks = readers[3]->runs();
+        qInfo("soak: %d s, %d writer runs, %d killed at random, %d died in their own commit, %lld commits "
+              "confirmed, %d rows lost, %d reads by long-lived readers, %d by the command-line tool, %d "
+              "checks, %lld half commits seen, state %s",
+              seconds, writerRuns, kills, selfKills, qint64(committed.size()), int(lost.size()), reads,
+              readers[2]->runs(), checks, qint64(halves.size()), qPrintable(state.join(u' ')));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1 committed rows lost").arg(lost.size())));
+        QVERIFY2(halves.isEmpty(), qPrintable(halves.mid(0, 10).join(u'\n')));
+        QCOMPARE(stored[1], stored[0]);
+        QCOMPARE(stored[0].size(), QSet<QString>(stored[0].begin(), stored[0].end()).size());
+        QVERIFY2(state.size() == 1 && wholeState(state.first().split(u'|')) &&
+                     state.first().startsWith(QString::number(stored[0].size()) + u'|'),
+                 qPrintable(state.join(u' ')));
+        QVERIFY(kills > 0 && selfKills > 0 && !committed.isEmpty() && reads > 0 && checks > 0);
+        QCOMPARE(QDir(folder).entryList({"zavok-*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 };
 

@@ -79,6 +79,10 @@ private Q_SLOTS:
             << "SELECT COUNT(*) FROM Identificare WHERE ANULAT IS NULL" << QVariantList{} << QStringList{"3"};
         QTest::newRow("named parameters") << "SELECT NUME FROM CAP1 WHERE IDID=:id AND RAND=:r AND ANUL=2010"
                                           << QVariantList{} << QStringList{};
+        QTest::newRow("a text repeated, cut shorter, then null")
+            << "SELECT SUBSTR(V.LOCALIT, 1, I.POZ + 2) FROM Identificare I LEFT JOIN Volume V "
+               "ON V.IDVOL = I.IDVOL ORDER BY I.IDID"
+            << QVariantList{} << QStringList{"Vale", "Val", "Dea", "~"};
         QTest::newRow("self join") << "SELECT A.NUME, B.NUME FROM CAP1 A JOIN CAP1 B ON B.IDID = A.IDID "
                                       "AND B.ANUL = A.ANUL AND B.RAND = A.RAND + 1 ORDER BY A.IDID, A.RAND"
                                    << QVariantList{}
@@ -206,6 +210,41 @@ private Q_SLOTS:
         }
         QVERIFY(f.db.packTable("CAP1"));
         QCOMPARE(fixture::rows(other, "SELECT COUNT(*) FROM CAP1 WHERE ANUL=2010"), QStringList({"4"}));
+    }
+
+    // The inner table of a join is looked up again for every outer row;
+    // each statement still sees what was committed before it, and a
+    // transaction sees its own changes.
+    void joinsSeeEveryChange()
+    {
+        fixture::Folder f;
+        fillRegister(f);
+        dbase::Database other;
+        QVERIFY(other.open(f.dir.path()));
+        dbase::Query list = other.query("SELECT I.IDID, V.LOCALIT FROM Identificare I JOIN Volume V "
+                                        "ON V.IDVOL = I.IDVOL ORDER BY I.IDID");
+        auto read = [&list] {
+            QStringList out;
+            if (!list.exec()) {
+                return QStringList{list.lastError()};
+            }
+            while (list.next()) {
+                out << list.value(0).toString() + u'|' + list.value(1).toString();
+            }
+            return out;
+        };
+        QCOMPARE(read(), QStringList({"1|Vale", "2|Vale", "3|Deal"}));
+        QVERIFY(f.db.exec("UPDATE Volume SET LOCALIT = 'Lunca' WHERE IDVOL = 10"));
+        QCOMPARE(read(), QStringList({"1|Lunca", "2|Lunca", "3|Deal"}));
+        QVERIFY(other.transaction());
+        QVERIFY(other.exec("UPDATE Volume SET LOCALIT = 'Munte' WHERE IDVOL = 11"));
+        QVERIFY(other.exec("UPDATE Identificare SET IDVOL = 11 WHERE IDID = 2"));
+        QCOMPARE(read(), QStringList({"1|Lunca", "2|Munte", "3|Munte"}));
+        QVERIFY(other.exec("UPDATE Identificare SET NUME1 = (SELECT LOCALIT FROM Volume V "
+                           "WHERE V.IDVOL = Identificare.IDVOL)"));
+        QVERIFY(other.commit());
+        QCOMPARE(fixture::rows(f.db, "SELECT NUME1 FROM Identificare ORDER BY IDID"),
+                 QStringList({"Lunca", "Munte", "Munte", "~"}));
     }
 
     void oneStatementPerQuery()

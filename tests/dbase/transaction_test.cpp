@@ -351,6 +351,58 @@ private Q_SLOTS:
         QCOMPARE(state(f.db), AfterCommand);
     }
 
+    void commandOverABigTable_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("committed") << false;
+        QTest::newRow("failing before its commit point") << true;
+    }
+
+    // A command whose changes lie far apart in a table bigger than what a
+    // write keeps of its reads: a commit writes every changed record, a
+    // commit that fails puts every one back, byte for byte.
+    void commandOverABigTable()
+    {
+        QFETCH(bool, fails);
+        fixture::Folder f;
+        QVERIFY(f.db.createTable("Cap2b", {FieldSpec::number("IDID", 10), FieldSpec::number("ANUL", 6),
+                                           FieldSpec::text("DENUMIRE", 240)}));
+        QVERIFY(f.db.transaction());
+        for (int id = 1; id <= 3000; ++id) {
+            QVERIFY(f.db.exec("INSERT INTO Cap2b VALUES (?, 2010, ?)", {id, QString::number(id)}));
+        }
+        QVERIFY(f.db.commit());
+        const QByteArray before = fixture::readFile(f.path("Cap2b.dbf"));
+        f.db.connection()->setCommitHook(
+            [&](dbase::CommitStep now, int) { return !(fails && now == dbase::CommitStep::TablesFlushed); });
+        QVERIFY(f.db.transaction());
+        // Every seventh record over the whole file, a run in the middle,
+        // the last records and one appended.
+        QVERIFY(f.db.exec("UPDATE Cap2b SET DENUMIRE = 'x' || IDID WHERE IDID % 7 = 0"));
+        QVERIFY(f.db.exec("DELETE FROM Cap2b WHERE IDID BETWEEN 1000 AND 1400"));
+        QVERIFY(f.db.exec("UPDATE Cap2b SET ANUL = 2011 WHERE IDID > 2990"));
+        QVERIFY(f.db.exec("INSERT INTO Cap2b VALUES (3001, 2012, 'nou')"));
+        QCOMPARE(f.db.commit(), !fails);
+        dbase::Database again;
+        QVERIFY(again.open(f.dir.path()));
+        if (fails) {
+            QCOMPARE(fixture::readFile(f.path("Cap2b.dbf")), before);
+            QCOMPARE(fixture::rows(again, "SELECT COUNT(*), SUM(ANUL) FROM Cap2b"),
+                     QStringList{"3000|6030000"});
+            return;
+        }
+        // 3000 - 401 deleted + 1; 370 multiples of 7 outside the deleted run.
+        QCOMPARE(fixture::rows(again, "SELECT COUNT(*) FROM Cap2b"), QStringList{"2600"});
+        QCOMPARE(fixture::rows(again, "SELECT COUNT(*) FROM Cap2b WHERE DENUMIRE = 'x' || IDID"),
+                 QStringList{"370"});
+        QCOMPARE(fixture::rows(again, "SELECT COUNT(*) FROM Cap2b WHERE DENUMIRE = CAST(IDID AS TEXT)"),
+                 QStringList{"2229"});
+        QCOMPARE(fixture::rows(again, "SELECT ANUL, COUNT(*) FROM Cap2b GROUP BY ANUL"),
+                 QStringList({"2010|2589", "2011|10", "2012|1"}));
+        QCOMPARE(fixture::rows(again, "SELECT COUNT(*) FROM Cap2b WHERE IDID BETWEEN 1000 AND 1400"),
+                 QStringList{"0"});
+    }
+
     void liveCommitIsLeftAlone_data() { commitSteps(); }
 
     // While a writer is stopped at any step of its commit, a process opening
@@ -430,6 +482,38 @@ private Q_SLOTS:
                  QStringList{"2"});
         QVERIFY(!f.db.problems().filter("anulate").isEmpty());
         QVERIFY(!hasJournal(f.dir.path()));
+    }
+
+    void readerNeverSeesTheHalfOfADeadWriter_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("index");
+        QTest::newRow("readers shut out") << int(dbase::CommitStep::FoldersLocked) << 0;
+        QTest::newRow("first table written") << int(dbase::CommitStep::TableWritten) << 1;
+        QTest::newRow("second table written") << int(dbase::CommitStep::TableWritten) << 2;
+        QTest::newRow("tables flushed") << int(dbase::CommitStep::TablesFlushed) << 0;
+    }
+
+    // A connection opened before a writer died between its tables reads
+    // them as they were before its command, never some written and some
+    // not: the command is put back first.
+    void readerNeverSeesTheHalfOfADeadWriter()
+    {
+        QFETCH(int, step);
+        QFETCH(int, index);
+        fixture::Folder f;
+        makeHousehold(f.db);
+        const QString sums = "SELECT (SELECT SUM(S1) FROM Cap3), (SELECT SUM(S1) FROM Cap7), "
+                             "(SELECT SUM(S1) FROM Cap11)";
+        const QStringList before = fixture::rows(f.db, sums);
+        std::unique_ptr<QProcess> child(
+            startChild({"stoppedWriter", f.dir.path(), "-", QString::number(step), QString::number(index)}));
+        QVERIFY(child->waitForFinished(30000));
+        QCOMPARE(child->exitStatus(), QProcess::CrashExit);
+        QVERIFY(hasJournal(f.dir.path()));
+        QCOMPARE(fixture::rows(f.db, sums), before);
+        QVERIFY(!hasJournal(f.dir.path()));
+        QVERIFY(!f.db.problems().filter("anulate").isEmpty());
     }
 
     // Recovery never writes a table another process holds: it reports it and
