@@ -7,6 +7,7 @@
 #include "dbase/table_files.h"
 #include "platform/file_ops.h"
 
+#include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -693,10 +694,11 @@ bool Connection::transactionSync(QString* error)
     }
     // Then the tables, and everything flushed before the commit point.
     int written = 0;
+    const QDate today = QDate::currentDate();
     for (auto& p : m_pending) {
         p->applied = true;
         for (DbfTable* table : p->tables) {
-            if (!table->applyChanges(error) || !step(CommitStep::TableWritten, ++written, error)) {
+            if (!table->applyChanges(today, error) || !step(CommitStep::TableWritten, ++written, error)) {
                 return false;
             }
         }

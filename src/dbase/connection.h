@@ -23,9 +23,10 @@ class JournalFile;
 // make it fail there as a full disk would.
 enum class CommitStep
 {
-    // A journal is whole on disk under its temporary name (index: which one).
+    // A journal is whole under its temporary name (index: which one).
     JournalWritten,
-    // It has its own name (index: which one); no table is touched yet.
+    // It has its own name and is on disk with it (index: which one); no
+    // table is touched yet.
     JournalPublished,
     // Readers of the folders wait from here until the journals are gone.
     FoldersLocked,

@@ -572,7 +572,7 @@ bool DbfTable::collectJournal(TableJournal* journal, QString* error)
     return true;
 }
 
-bool DbfTable::applyChanges(QString* error)
+bool DbfTable::applyChanges(const QDate& today, QString* error)
 {
     if (!hasChanges()) {
         return true;
@@ -628,7 +628,7 @@ bool DbfTable::applyChanges(QString* error)
     }
     QByteArray fixed = m_fixedHeader;
     const quint32 counter = m_header.changeCounter + 1;
-    stampHeader(fixed.data(), m_baseCount + m_appendedCount, QDate::currentDate(), counter);
+    stampHeader(fixed.data(), m_baseCount + m_appendedCount, today, counter);
     if (!writeAt(0, fixed.constData(), fixed.size())) {
         return fail(QStringLiteral("scrierea antetului a esuat (%1)").arg(qt_error_string(errno)));
     }
@@ -646,7 +646,9 @@ void DbfTable::endWrite(bool committed)
     }
     if (committed) {
         m_readable = m_baseCount + m_appendedCount;
-        m_stamp = platform::stampOf(handle());
+        if (hasChanges()) {
+            m_stamp = platform::stampOf(handle());
+        }
     } else if (hasChanges()) {
         m_indexValid = false;
         m_index.clear();

@@ -89,10 +89,11 @@ public:
     bool appendRecord(const QByteArray& record, quint32* recno, QString* error);
     bool deleteRecord(quint32 recno, QString* error);
 
-    // Commit: the before-images, then the changes into the file, then the
-    // end of the write (committed or not).
+    // Commit: the before-images, then the changes into the file (stamped
+    // with the day of the commit), then the end of the write (committed or
+    // not).
     bool collectJournal(TableJournal* journal, QString* error);
-    bool applyChanges(QString* error);
+    bool applyChanges(const QDate& today, QString* error);
     void endWrite(bool committed);
     int handle() const { return m_file.handle(); }
 

@@ -350,7 +350,8 @@ bool JournalFile::write(const QByteArray& bytes, QString* error)
     if (!m_file.isOpen()) {
         return failed();
     }
-    if (m_file.write(bytes) != bytes.size() || !platform::syncFile(m_file.handle())) {
+    // Flushed once it has its name, together with that name.
+    if (m_file.write(bytes) != bytes.size()) {
         return failed();
     }
     return true;
@@ -363,7 +364,10 @@ bool JournalFile::publish(QString* error)
                                .arg(native(m_path), qt_error_string(errno)));
     }
     m_published = true;
-    if (!platform::syncFolder(QFileInfo(m_path).absolutePath())) {
+    // No table is touched before the journal and its name are on disk. A
+    // power loss before that leaves a journal that is not whole, which
+    // recovery drops: no table was touched yet.
+    if (!platform::syncFileAndFolder(m_file.handle(), QFileInfo(m_path).absolutePath())) {
         return fail(error,
                     QStringLiteral("%1: jurnalul tranzactiei nu poate fi scris pe disc").arg(native(m_path)));
     }

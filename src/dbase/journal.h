@@ -34,10 +34,11 @@ QString newJournalPath(const QString& folder);
 bool isJournalFile(const QString& fileName);
 
 // A journal as its writer holds it. It is locked before it has any content,
-// written and flushed under a name nobody reads, and only then renamed into
-// place; the lock is kept until the file is gone. Whoever can take the lock
-// of a journal knows that its writer has died, and a journal under its own
-// name is always whole.
+// written under a name nobody reads, and only then renamed into place and
+// flushed with its name; the lock is kept until the file is gone. Whoever
+// can take the lock of a journal knows that its writer has died, and a
+// journal under its own name is always whole, but after a power loss that
+// came before its flush, when no table was touched yet.
 class JournalFile
 {
 public:

@@ -175,4 +175,17 @@ bool syncFileSystem(int fd)
 #endif
 }
 
+bool syncFileAndFolder(int fd, const QString& folder)
+{
+#ifdef __linux__
+    // Writes back every file and name of the file system and waits for
+    // them: one wait for the disk where a flush of the file and then of the
+    // folder cost two.
+    (void)folder;
+    return ::syncfs(fd) == 0;
+#else
+    return ::fdatasync(fd) == 0 && syncFolder(folder);
+#endif
+}
+
 } // namespace platform
