@@ -50,16 +50,31 @@ bool CommitLock::lockShared(int timeoutMs)
     if (m_state != State::Unlocked) {
         return true;
     }
-    if (!openFile(false)) {
-        return true;
+    const QDeadlineTimer deadline(timeoutMs);
+    // The file is checked once it is locked: its size then tells whether a
+    // commit left a name in it, and no writer can change that meanwhile.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!m_file.isOpen() && !openFile(false)) {
+            return true;
+        }
+        // Through the gate and onto the data byte in one step, then the gate
+        // is left open for a writer.
+        if (!platform::lockRange(m_file.handle(), GateByte, 2, platform::LockKind::Shared,
+                                 remaining(deadline))) {
+            return false;
+        }
+        platform::unlockRange(m_file.handle(), GateByte, 1);
+        const platform::FileStamp held = platform::stampOf(m_file.handle());
+        // A folder whose files were all replaced (a restore) has a new lock
+        // file: everyone must lock the one its name leads to.
+        if (attempt == 1 || platform::stampOf(m_file.fileName()).inode == held.inode) {
+            m_heldSize = held.size;
+            m_state = State::Shared;
+            return true;
+        }
+        platform::unlockRange(m_file.handle(), DataByte, 1);
+        m_file.close();
     }
-    // Through the gate and onto the data byte in one step, then the gate is
-    // left open for a writer.
-    if (!platform::lockRange(m_file.handle(), GateByte, 2, platform::LockKind::Shared, timeoutMs)) {
-        return false;
-    }
-    platform::unlockRange(m_file.handle(), GateByte, 1);
-    m_state = State::Shared;
     return true;
 }
 
@@ -105,14 +120,14 @@ void CommitLock::unlock()
     }
 }
 
-QStringList CommitLock::applying()
+QStringList CommitLock::applying(qint64 size)
 {
     QStringList names;
     if (!m_file.isOpen()) {
         return names;
     }
     // Empty but while a commit writes its tables, or after one died there.
-    const qint64 size = std::min<qint64>(platform::stampOf(m_file.handle()).size, 1 << 16);
+    size = std::min<qint64>(size, 1 << 16);
     QByteArray bytes(std::max<qint64>(size, 0), '\0');
     if (size <= 0 || !platform::readAt(m_file.handle(), 0, bytes.data(), size)) {
         return names;
@@ -139,7 +154,7 @@ bool CommitLock::markApplying(const QString& journalName, QString* error)
 {
     const QDir dir(m_folder);
     QStringList names;
-    for (const QString& name : applying()) {
+    for (const QString& name : applying(platform::stampOf(m_file.handle()).size)) {
         if (name != journalName && QFileInfo::exists(dir.filePath(name))) {
             names << name;
         }
@@ -162,7 +177,7 @@ void CommitLock::unmarkApplying(const QString& journalName)
     }
     const QDir dir(m_folder);
     QStringList names;
-    for (const QString& name : applying()) {
+    for (const QString& name : applying(platform::stampOf(m_file.handle()).size)) {
         if (name != journalName && QFileInfo::exists(dir.filePath(name))) {
             names << name;
         }
@@ -174,8 +189,11 @@ void CommitLock::unmarkApplying(const QString& journalName)
 
 bool CommitLock::interruptedCommit()
 {
+    if (m_state != State::Shared || m_heldSize <= 0) {
+        return false;
+    }
     const QDir dir(m_folder);
-    for (const QString& name : applying()) {
+    for (const QString& name : applying(m_heldSize)) {
         if (QFileInfo::exists(dir.filePath(name))) {
             return true;
         }

@@ -50,18 +50,20 @@ public:
     // journals are gone are dropped on the way.
     bool markApplying(const QString& journalName, QString* error);
     void unmarkApplying(const QString& journalName);
-    // With the lock held: whether a commit died while writing its tables.
+    // With the lock shared: whether a commit died while writing its tables.
     bool interruptedCommit();
 
 private:
     bool openFile(bool forWriting);
-    QStringList applying();
+    QStringList applying(qint64 size);
     bool writeApplying(const QStringList& names);
 
     QString m_folder;
     QFile m_file;
     bool m_writable = false;
     State m_state = State::Unlocked;
+    // The file's size when the shared lock was taken.
+    qint64 m_heldSize = 0;
 };
 
 } // namespace dbase
