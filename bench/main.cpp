@@ -61,7 +61,12 @@ int main(int argc, char** argv)
     const QCommandLineOption cacheOption(u"cache"_s, u"Folder keeping generated registers."_s, u"DIR"_s,
                                          defaultCacheBase());
     const QCommandLineOption regenerateOption(u"regenerate"_s, u"Build the register even when cached."_s);
-    parser.addOptions({householdsOption, seedOption, cacheOption, regenerateOption});
+    const QCommandLineOption onlyOption(
+        u"only"_s,
+        u"Run only these groups, comma-separated: engine, reports, window, chapters, volumes, recalc, "
+        "documents, archive (all by default)."_s,
+        u"GROUPS"_s);
+    parser.addOptions({householdsOption, seedOption, cacheOption, regenerateOption, onlyOption});
     parser.process(app);
 
     bench::GeneratorOptions options;
@@ -74,6 +79,9 @@ int main(int argc, char** argv)
     if (!ok) {
         return fail(u"--seed needs a number"_s);
     }
+
+    const QStringList only = parser.value(onlyOption).split(u',', Qt::SkipEmptyParts);
+    const auto wanted = [&only](const QString& group) { return only.isEmpty() || only.contains(group); };
 
     bench::RegisterGenerator generator(options);
     bench::RegisterCache cache(parser.value(cacheOption), options);
@@ -118,18 +126,32 @@ int main(int argc, char** argv)
         } else if (!anchor.open(anchorFile)) {
             status = fail(u"opening "_s + anchorFile + u": "_s + anchor.lastError());
         } else {
-            bench::runMeasures(ours, anchor, generator, options.seed);
-            bench::runReportMeasures(ours, anchor, QDir(cache.root()).filePath(u"reports"_s));
-            bench::runWindowMeasures(ours, anchor, generator, folder,
-                                     QDir(cache.root()).filePath(u"window"_s));
-            bench::runChapterMeasures(ours, anchor, generator, options.seed,
-                                      QDir(cache.root()).filePath(u"chapters"_s));
-            bench::runVolumeMeasures(ours, generator, QDir(cache.root()).filePath(u"machine"_s));
-            bench::runRecalcMeasures(ours, anchor, folder);
-            bench::runDocumentMeasures(ours, QDir(cache.root()).filePath(u"documents"_s));
+            if (wanted(u"engine"_s)) {
+                bench::runMeasures(ours, anchor, generator, options.seed);
+            }
+            if (wanted(u"reports"_s)) {
+                bench::runReportMeasures(ours, anchor, QDir(cache.root()).filePath(u"reports"_s));
+            }
+            if (wanted(u"window"_s)) {
+                bench::runWindowMeasures(ours, anchor, generator, folder,
+                                         QDir(cache.root()).filePath(u"window"_s));
+            }
+            if (wanted(u"chapters"_s)) {
+                bench::runChapterMeasures(ours, anchor, generator, options.seed,
+                                          QDir(cache.root()).filePath(u"chapters"_s));
+            }
+            if (wanted(u"volumes"_s)) {
+                bench::runVolumeMeasures(ours, generator, QDir(cache.root()).filePath(u"machine"_s));
+            }
+            if (wanted(u"recalc"_s)) {
+                bench::runRecalcMeasures(ours, anchor, folder);
+            }
+            if (wanted(u"documents"_s)) {
+                bench::runDocumentMeasures(ours, QDir(cache.root()).filePath(u"documents"_s));
+            }
         }
     }
-    if (status == 0) {
+    if (status == 0 && wanted(u"archive"_s)) {
         bench::runArchiveMeasures(folder, QDir(cache.root()).filePath(u"archive"_s));
     }
     cache.removeWorkCopy();
