@@ -282,6 +282,39 @@ void addForest(const QList<QVariantMap>& rows, DocumentKeys* keys)
             keys->add(QStringLiteral(".C2CA%1").arg(c) + s, wholeOrBlank((area % 10000) / 100));
         }
     }
+    // The sheet has 14 rows; the filled rows after them are continued under the table.
+    QStringList more;
+    for (int i = kSheetRows; i < rows.size(); ++i) {
+        const QVariantMap& r = rows.at(i);
+        QStringList parts;
+        if (!text(r, QStringLiteral("PROPRIET")).isEmpty()) {
+            parts << text(r, QStringLiteral("PROPRIET"));
+        }
+        for (const QString& unit : {QStringLiteral("UP"), QStringLiteral("UA")}) {
+            if (!text(r, unit).isEmpty()) {
+                parts << unit + u' ' + text(r, unit);
+            }
+        }
+        for (int c = 3; c <= 8; ++c) {
+            const qint64 area = whole(r, c == 3 ? QStringLiteral("TOTAL") : QStringLiteral("S%1").arg(c - 3));
+            if (area != 0) {
+                const QString when =
+                    c == 3 ? QStringLiteral("total") : QString::number(chapters::FirstYear + c - 4);
+                parts << QStringLiteral("%1 %2 ha %3 ari")
+                             .arg(when)
+                             .arg(area / 10000)
+                             .arg((area % 10000) / 100);
+            }
+        }
+        if (!parts.isEmpty()) {
+            more << QStringLiteral("%1. ").arg(i + 1, 2, 10, QChar(u'0')) + parts.join(QStringLiteral(", "));
+        }
+    }
+    keys->add(QStringLiteral("#CAP2CCONT#"),
+              more.isEmpty()
+                  ? kBlank
+                  : QStringLiteral("Continuare Cap. II c) (de la randul %1): ").arg(kSheetRows + 1) +
+                        more.join(QStringLiteral("; ")) + u'.');
 }
 
 // A chapter kept per year: the record of each year fills its year group

@@ -293,6 +293,8 @@ QByteArray cap2c()
         }
         out += tableRow(w, cells);
     }
+    // filled rows past the sheet's rows are continued here, not dropped
+    out += "\\pard\\plain\\ql\\f0\\fs16 #CAP2CCONT#\\par\n";
     return out;
 }
 

@@ -143,6 +143,8 @@ private Q_SLOTS:
                                      << " ";
         QTest::newRow("no continuation") << "#CAP1CONT#"
                                          << " ";
+        QTest::newRow("empty forest rows 15-20 not continued") << "#CAP2CCONT#"
+                                                               << " ";
     }
     void values()
     {
@@ -322,6 +324,20 @@ private Q_SLOTS:
         QVERIFY2(more.startsWith("Continuare Cap. I (membrii de la randul 15): 15. NUME15 ION"),
                  qPrintable(more));
         QVERIFY(more.contains("16. NUME16 ION"));
+    }
+
+    // Cap. II c) has twenty rows and the sheet fourteen: a filled row past
+    // them is continued under the table.
+    void forestRowsPastTheSheet()
+    {
+        fixture::DocumentFolder f;
+        f.exec("UPDATE CAP2C SET PROPRIET = 'IONESCU', UA = '7B', TOTAL = 12500, S5 = 2000 WHERE IDID = ? "
+               "AND RAND = 16",
+               {f.idid});
+        const DocumentKeys k = keysOf(f, requestFor(7));
+        QCOMPARE(k.value("#CAP2CCONT#"),
+                 QStringLiteral("Continuare Cap. II c) (de la randul 15): 16. IONESCU, UA 7B, total 1 ha 25 "
+                                "ari, 2014 0 ha 20 ari."));
     }
 
     void continuationRowSetting()
