@@ -19,7 +19,8 @@ QByteArray para(const QByteArray& text, const char* style = "\\fs20")
 
 QByteArray row(const QList<QByteArray>& cells, bool header)
 {
-    QByteArray r = "\\trowd\\trgaph40";
+    // a long table going on to the next page repeats its heading there
+    QByteArray r = header ? "\\trowd\\trgaph40\\trhdr" : "\\trowd\\trgaph40";
     const int widths[8] = {700, 900, 2600, 1000, 1200, 1000, 2200, 0};
     int x = 0;
     for (int i = 0; i < cells.size(); ++i) {
