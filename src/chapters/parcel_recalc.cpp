@@ -11,6 +11,7 @@
 #include <QSet>
 #include <array>
 #include <memory>
+#include <optional>
 
 using common::CommandResult;
 
@@ -133,8 +134,10 @@ bool fail(QString* error, const QString& message)
     return false;
 }
 
-// Every Cap.2a record of the year, by household.
-bool loadCap2a(dbase::Database& db, int year, QHash<qint64, Cap2aValues>* records, QString* error)
+// Every Cap.2a record of the year, by household. `blanks` gets the households
+// whose record has an empty field: they are written even when no value changes.
+bool loadCap2a(dbase::Database& db, int year, QHash<qint64, Cap2aValues>* records, QSet<qint64>* blanks,
+               QString* error)
 {
     dbase::Query q =
         db.query(QStringLiteral("SELECT IDID, %1 FROM CAP2A WHERE ANUL = ?").arg(cap2aFieldList()));
@@ -144,13 +147,20 @@ bool loadCap2a(dbase::Database& db, int year, QHash<qint64, Cap2aValues>* record
     }
     while (q.next()) {
         Cap2aValues v{};
+        bool blank = false;
         int i = 1;
         for (int row = 1; row <= kRows; ++row) {
             for (int column = 0; column < ColumnCount; ++column) {
-                v[row][column] = q.value(i++).toLongLong();
+                const QVariant value = q.value(i++);
+                blank = blank || value.isNull();
+                v[row][column] = value.toLongLong();
             }
         }
-        records->insert(q.value(0).toLongLong(), v);
+        const qint64 household = q.value(0).toLongLong();
+        records->insert(household, v);
+        if (blank) {
+            blanks->insert(household);
+        }
     }
     return true;
 }
@@ -189,6 +199,8 @@ struct Cap3Own
 {
     qint64 received = 0; // S4 + ... + S8
     qint64 given = 0;    // S11 + ... + S15
+    // S1, S3, S10, S2, S9, S17 as stored; empty when one of them is blank.
+    std::optional<std::array<qint64, 6>> written;
 };
 
 bool loadCap3(dbase::Database& db, int year, QHash<qint64, Cap3Own>* records, QString* error)
@@ -196,13 +208,24 @@ bool loadCap3(dbase::Database& db, int year, QHash<qint64, Cap3Own>* records, QS
     dbase::Query q =
         db.query(QStringLiteral("SELECT IDID, COALESCE(S4,0)+COALESCE(S5,0)+COALESCE(S6,0)+"
                                 "COALESCE(S7,0)+COALESCE(S8,0), COALESCE(S11,0)+COALESCE(S12,0)+"
-                                "COALESCE(S13,0)+COALESCE(S14,0)+COALESCE(S15,0) FROM CAP3 WHERE ANUL = ?"));
+                                "COALESCE(S13,0)+COALESCE(S14,0)+COALESCE(S15,0), S1, S3, S10, S2, S9, S17 "
+                                "FROM CAP3 WHERE ANUL = ?"));
     q.bind(0, year);
     if (!q.exec()) {
         return fail(error, q.lastError());
     }
     while (q.next()) {
-        records->insert(q.value(0).toLongLong(), {q.value(1).toLongLong(), q.value(2).toLongLong()});
+        Cap3Own own{q.value(1).toLongLong(), q.value(2).toLongLong(), std::nullopt};
+        std::array<qint64, 6> written{};
+        bool blank = false;
+        for (int i = 0; i < 6; ++i) {
+            blank = blank || q.value(3 + i).isNull();
+            written[i] = q.value(3 + i).toLongLong();
+        }
+        if (!blank) {
+            own.written = written;
+        }
+        records->insert(q.value(0).toLongLong(), own);
     }
     return true;
 }
@@ -338,11 +361,12 @@ CommandResult Recalculate(dbase::Database& db, const SaveContext& context, int y
     }
 
     QHash<qint64, Cap2aValues> cap2a;
+    QSet<qint64> cap2aBlanks;
     QHash<qint64, QHash<int, Sums>> parcels;
     QHash<qint64, qint64> given;
     QHash<qint64, qint64> received;
     QHash<qint64, Cap3Own> cap3;
-    if (!loadCap2a(db, year, &cap2a, &error) || !loadParcelSums(db, year, &parcels, &error) ||
+    if (!loadCap2a(db, year, &cap2a, &cap2aBlanks, &error) || !loadParcelSums(db, year, &parcels, &error) ||
         (choice.cap3 &&
          (!loadSums(
               db,
@@ -383,7 +407,9 @@ CommandResult Recalculate(dbase::Database& db, const SaveContext& context, int y
     for (qint64 h : std::as_const(households)) {
         const bool hasCap2a = cap2a.contains(h);
         const Cap2aValues v = rebuild(cap2a.value(h), parcels.value(h));
-        if (choice.cap2a) {
+        // A record already holding what the parcels give is left as it is.
+        const bool cap2aSame = hasCap2a && !cap2aBlanks.contains(h) && v == cap2a.value(h);
+        if (choice.cap2a && !cap2aSame) {
             if (!hasCap2a && !InsertRecord(db, QStringLiteral("CAP2A"), keyFields, {h, year}, &error)) {
                 return common::failure(title, error);
             }
@@ -410,9 +436,13 @@ CommandResult Recalculate(dbase::Database& db, const SaveContext& context, int y
             const qint64 out = given.value(h);
             const qint64 s2 = in + own.received;
             const qint64 s9 = out + own.given;
-            writeCap3.bindAll({area, in, out, s2, s9, area + s2 - s9, h, year});
-            if (!writeCap3.exec()) {
-                return common::failure(title, writeCap3.lastError());
+            const std::array<qint64, 6> values{area, in, out, s2, s9, area + s2 - s9};
+            if (own.written != values) {
+                writeCap3.bindAll(
+                    {values[0], values[1], values[2], values[3], values[4], values[5], h, year});
+                if (!writeCap3.exec()) {
+                    return common::failure(title, writeCap3.lastError());
+                }
             }
         }
         ++done;

@@ -182,6 +182,25 @@ private Q_SLOTS:
                  QStringList{"0|0|0"});
     }
 
+    // A record already holding what the parcels give is not rewritten, but
+    // one with an empty field gets its zeros stored.
+    void blankFieldsStored()
+    {
+        fixture::ParcelFolder f;
+        f.addParcel(3000, false, 1);
+        QVERIFY(recalc(f).done());
+        QVERIFY(f.db.exec("UPDATE CAP2A SET TOT17 = NULL WHERE IDID = ?", {f.idid}));
+        QVERIFY(f.db.exec("UPDATE CAP3 SET S10 = NULL WHERE IDID = ?", {f.idid}));
+        QCOMPARE(f.rows("SELECT TOT17 IS NULL FROM CAP2A WHERE IDID = ? AND ANUL = ?", {f.idid, f.year}),
+                 QStringList{"1"});
+        QVERIFY(recalc(f).done());
+        QCOMPARE(f.rows("SELECT TOT17 FROM CAP2A WHERE IDID = ? AND ANUL = ?", {f.idid, f.year}),
+                 QStringList{"0"});
+        QCOMPARE(f.rows("SELECT S10, S1 FROM CAP3 WHERE IDID = ? AND ANUL = ?", {f.idid, f.year}),
+                 QStringList{"0|3000"});
+        QCOMPARE(cap2aRow(f, 1), QStringLiteral("3000|3000|0|3000|0"));
+    }
+
     // A household whose totals cannot be stored fails the run; the
     // households written with it stay as they were, Cap.2a and Cap.3 alike.
     void failureChangesNothing()
