@@ -37,7 +37,7 @@ EOS
 
 # The splash window, taken with the project's screenshot tool while the program starts.
 "${SHOT:-/work/shared/tools/shot}" "$work/splash.png" --wait 2 --title Zavok2010 -- "$bin/zavok2010" >/dev/null
-convert "$work/splash.png" -trim +repage -crop "800x+0+0" +repage "$img/splash.png"
+convert "$work/splash.png" -trim +repage -crop "800x+0+0" +repage -strip "$img/splash.png"
 
 # Login without a password (a fresh program has none), the register window and its first volume
 # with three positions.
@@ -46,8 +46,8 @@ shot main
 click 60 25; shot login
 key Return
 click 48 25; key Return
-shot admin
 key Tab Tab; type "VALEA MARE"; key Tab Tab; type "ION POPESCU"; key Tab; type "MARIA IONESCU"
+shot admin
 key alt+m
 sleep 2; shot successor; key Escape
 shot register-empty
@@ -101,9 +101,9 @@ click 312 25; shot utilities; key Escape
 # The windows, cut out of the screen (below the main bar, without the empty screen around them).
 for name in register-empty volume position register identification members cap2a parcels cap7 parcel \
     certificate admin successor login; do
-    convert "$work/$name.png" -crop 1600x920+0+80 +repage -trim +repage "$img/$name.png"
+    convert "$work/$name.png" -crop 1600x920+0+80 +repage -trim +repage -strip "$img/$name.png"
 done
 # The main bar and its menus: the left part of the screen, where the buttons are.
 for name in main reports utilities; do
-    convert "$work/$name.png" -crop "$([[ $name == main ]] && echo 800x80 || echo 800x270)+0+0" +repage "$img/$name.png"
+    convert "$work/$name.png" -crop "$([[ $name == main ]] && echo 800x80 || echo 800x270)+0+0" +repage -strip "$img/$name.png"
 done
