@@ -5,6 +5,7 @@
 #include "platform/identity.h"
 #include "shell/startup.h"
 #include "transfer/merge_cli.h"
+#include "transfer/year_copy_cli.h"
 
 #include <QTextStream>
 
@@ -21,6 +22,21 @@ int merge(const Command::Arguments& args)
 {
     return transfer::MergeCommand(args.value(0), args.value(1), args.has(QStringLiteral("replace")),
                                   userTag(), out(), err());
+}
+
+int copyYear(const Command::Arguments& args)
+{
+    transfer::YearCopyOptions options;
+    for (const QString& name : args.switches) {
+        options.insert(name, args.option(name));
+    }
+    return transfer::CopyYearCommand(args.value(0), args.value(1), args.value(2), options, userTag(), out(),
+                                     err());
+}
+
+int copyVines(const Command::Arguments& args)
+{
+    return transfer::CopyVinesCommand(args.value(0), args.value(1), out(), err());
 }
 
 } // namespace
