@@ -54,6 +54,34 @@ void addMergeCommands(CommandTable& table)
                         "Prints \"added N positions, replaced M\". All or nothing: on a refusal or a\n"
                         "failure the folder is left as it was, the reason goes to stderr, exit 1."),
          merge});
+    table.add(
+        {QStringLiteral("copy-year"),
+         {QStringLiteral("FOLDER"), QStringLiteral("FROM"), QStringLiteral("TO")},
+         {{QStringLiteral("chapters"), QStringLiteral("the chapters to copy (all by default)"),
+           QStringLiteral("LIST")},
+          {QStringLiteral("locality"), QStringLiteral("only the positions of this locality"),
+           QStringLiteral("TEXT")},
+          {QStringLiteral("type"), QStringLiteral("only the positions of this register type"),
+           QStringLiteral("N")},
+          {QStringLiteral("volume"), QStringLiteral("only the positions of this volume number"),
+           QStringLiteral("N")},
+          {QStringLiteral("position"), QStringLiteral("only the positions of this number"),
+           QStringLiteral("N")}},
+         QStringLiteral("copies the chapters of one year onto another"),
+         QStringLiteral("Replaces the records of year TO by a copy of those of year FROM (2010 ... 2014)\n"
+                        "for the chosen positions; the animals of Cap.7 and Cap.8 start TO where FROM\n"
+                        "ended. LIST: comma-separated codes 1 (members), 2a, 2b (parcels with their\n"
+                        "titulars), 2c, 3, 4a, 4b, 4c, 5a, 5b, 5c, 5d, 6, 7, 8, 9, 10a, 10b, 11.\n"
+                        "Prints \"copied N positions from FROM to TO\". A year onto itself: exit 2.\n"
+                        "All or nothing: on a failure the folder is left as it was, exit 1."),
+         copyYear});
+    table.add({QStringLiteral("copy-vines"),
+               {QStringLiteral("FOLDER"), QStringLiteral("YEAR")},
+               {},
+               QStringLiteral("puts all vines of a year in bearing (Cap.2a row 05 from 04 and 06)"),
+               QStringLiteral("Sets Cap.2a row 05 to row 04 less row 06 in every column for the records of\n"
+                              "YEAR whose row 04 is not below row 06. Prints \"changed N records\"."),
+               copyVines});
 }
 
 } // namespace cli
