@@ -144,6 +144,58 @@ CommandResult CheckYearCopy(const YearCopyChoice& choice, const common::Answers&
     return {};
 }
 
+QString YearCopySelectionSql()
+{
+    return QStringLiteral("INSERT INTO temp.YEARCOPY_SEL SELECT DISTINCT I.IDID FROM IDENTIFICARE I "
+                          "JOIN VOLUME V ON I.IDVOL = V.IDVOL WHERE 1 = 1");
+}
+
+QList<YearCopyStatement> YearCopyStatements(const YearCopyChapter& chapter, const YearCopyChoice& choice,
+                                            const std::function<QStringList(const QString&)>& columnsOf)
+{
+    QList<YearCopyStatement> statements;
+    const QString selected = QStringLiteral("IDID IN (SELECT IDID FROM temp.YEARCOPY_SEL)");
+    const chapters::Chapter* catalogued = chapters::findChapter(chapter.code);
+    for (const QString& table : chapter.tables) {
+        if (catalogued && catalogued->table == table &&
+            catalogued->layout == chapters::RecordLayout::ForestRows) {
+            // The forests keep every year in its own column of one record.
+            QStringList assignments;
+            for (const chapters::Column& column : catalogued->columns) {
+                const QString assignment = QStringLiteral("%1%2 = %1%3")
+                                               .arg(column.prefix)
+                                               .arg(chapters::YearIndex(choice.target))
+                                               .arg(chapters::YearIndex(choice.source));
+                if (column.perYear && !assignments.contains(assignment)) {
+                    assignments << assignment;
+                }
+            }
+            statements << YearCopyStatement{
+                table,
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assignments.join(u", "), selected),
+                {}};
+            continue;
+        }
+        const QHash<QString, QString> formed = rolledForward(table);
+        QStringList names;
+        QStringList values;
+        for (const QString& name : columnsOf(table)) {
+            names << name;
+            values << (name == u"ANUL" ? QString::number(choice.target) : formed.value(name, name));
+        }
+        statements << YearCopyStatement{
+            table,
+            QStringLiteral("DELETE FROM %1 WHERE ANUL = ? AND %2").arg(table, selected),
+            {choice.target}};
+        statements << YearCopyStatement{
+            table,
+            QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE ANUL = ? AND %4")
+                .arg(table, names.join(u", "), values.join(u", "), selected),
+            {choice.source}};
+    }
+    return statements;
+}
+
 YearCopyResult CopyYear(const YearCopyContext& ctx, const YearCopyChoice& choice)
 {
     YearCopyResult result;
@@ -171,8 +223,7 @@ YearCopyResult CopyYear(const YearCopyContext& ctx, const YearCopyChoice& choice
         dbase::Database& db;
         ~Selection() { db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.YEARCOPY_SEL")); }
     } selection{db};
-    QString sql = QStringLiteral("INSERT INTO temp.YEARCOPY_SEL SELECT DISTINCT I.IDID FROM IDENTIFICARE I "
-                                 "JOIN VOLUME V ON I.IDVOL = V.IDVOL WHERE 1 = 1");
+    QString sql = YearCopySelectionSql();
     QVariantList params;
     if (choice.type) {
         sql += QStringLiteral(" AND V.TIPRA = ?");
@@ -213,50 +264,18 @@ YearCopyResult CopyYear(const YearCopyContext& ctx, const YearCopyChoice& choice
         return false;
     };
     QString error;
+    const auto columnsOf = [&db](const QString& table) {
+        QStringList names;
+        for (const dbase::FieldSpec& field : db.fields(table)) {
+            names << field.name.toUpper();
+        }
+        return names;
+    };
     for (const YearCopyChapter* c : std::as_const(chosen)) {
         report(ctx.progress, QStringLiteral("Copii Cap.") + c->code.toUpper() + QStringLiteral("..."), step++,
                steps);
-        for (const QString& table : c->tables) {
-            const chapters::Chapter* catalogued = chapters::findChapter(c->code);
-            if (catalogued && catalogued->layout == chapters::RecordLayout::ForestRows) {
-                // The forests keep every year in its own column of one record.
-                QStringList assignments;
-                for (const QString& prefix : storedPrefixes(*catalogued)) {
-                    bool perYear = false;
-                    for (const chapters::Column& column : catalogued->columns) {
-                        perYear = perYear || (column.prefix == prefix && column.perYear);
-                    }
-                    if (perYear) {
-                        assignments
-                            << QStringLiteral("%1%2 = %1%3").arg(prefix).arg(targetIndex).arg(sourceIndex);
-                    }
-                }
-                if (!run(table,
-                         QStringLiteral("UPDATE %1 SET %2 WHERE IDID IN (SELECT IDID FROM temp.YEARCOPY_SEL)")
-                             .arg(table, assignments.join(QStringLiteral(", "))),
-                         {}, &error)) {
-                    return fail(failed(error));
-                }
-                continue;
-            }
-            const QHash<QString, QString> formed = rolledForward(table);
-            QStringList names;
-            QStringList values;
-            for (const dbase::FieldSpec& field : db.fields(table)) {
-                const QString name = field.name.toUpper();
-                names << name;
-                values << (name == u"ANUL" ? targetText : formed.value(name, name));
-            }
-            if (!run(table,
-                     QStringLiteral(
-                         "DELETE FROM %1 WHERE ANUL = ? AND IDID IN (SELECT IDID FROM temp.YEARCOPY_SEL)")
-                         .arg(table),
-                     {choice.target}, &error) ||
-                !run(table,
-                     QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE ANUL = ? AND IDID IN "
-                                    "(SELECT IDID FROM temp.YEARCOPY_SEL)")
-                         .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
-                     {choice.source}, &error)) {
+        for (const YearCopyStatement& statement : YearCopyStatements(*c, choice, columnsOf)) {
+            if (!run(statement.table, statement.sql, statement.params, &error)) {
                 return fail(failed(error));
             }
         }

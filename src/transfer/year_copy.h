@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <functional>
 #include <optional>
 
 namespace dbase {
@@ -80,5 +82,19 @@ struct YearCopyResult : common::CommandResult
 // every year as it was and the notice says what failed. Afterwards the next
 // start packs the tables (CONST.LASTPACK := 0).
 YearCopyResult CopyYear(const YearCopyContext& ctx, const YearCopyChoice& choice);
+
+// The statements CopyYear runs for one chapter, once the chosen households
+// are in temp.YEARCOPY_SEL (filled by YearCopySelectionSql() and the
+// filters), each with the values it binds; columnsOf gives a table's column
+// names. The bench runs the same statements on another engine.
+struct YearCopyStatement
+{
+    QString table;
+    QString sql;
+    QVariantList params;
+};
+QList<YearCopyStatement> YearCopyStatements(const YearCopyChapter& chapter, const YearCopyChoice& choice,
+                                            const std::function<QStringList(const QString&)>& columnsOf);
+QString YearCopySelectionSql();
 
 } // namespace transfer

@@ -25,6 +25,15 @@ QStringList allChapters()
     return codes;
 }
 
+YearCopyChoice choiceOf(int source, int target, const QStringList& chapters)
+{
+    YearCopyChoice choice;
+    choice.source = source;
+    choice.target = target;
+    choice.chapters = chapters;
+    return choice;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(transfer::YearCopyChoice)
@@ -70,7 +79,7 @@ private Q_SLOTS:
         QVERIFY(m_data->exec("UPDATE CAP2C SET S1 = 50, S2 = 7, S3 = 8 WHERE IDID = ? AND RAND = 1", {m_a}));
         const QStringList counts = perYearCounts();
 
-        const transfer::YearCopyResult r = copy({2010, 2011, allChapters()});
+        const transfer::YearCopyResult r = copy(choiceOf(2010, 2011, allChapters()));
         QVERIFY2(r.done(), qPrintable(r.notice.text));
         QCOMPARE(r.households, 3);
         QCOMPARE(r.notice.title, "Copiere Date pe 2011");
@@ -105,20 +114,20 @@ private Q_SLOTS:
         QTest::addColumn<YearCopyChoice>("choice");
         QTest::addColumn<QStringList>("cap3");  // S1 of 2011 for A, B, C
         QTest::addColumn<QStringList>("cap4a"); // the same for Cap.4a
-        YearCopyChoice byType{2010, 2011, {"3", "4a"}};
+        YearCopyChoice byType = choiceOf(2010, 2011, {"3", "4a"});
         byType.type = 2;
         QTest::newRow("register type")
             << byType << QStringList{"9", "9", "103"} << QStringList{"9", "9", "203"};
-        YearCopyChoice byPlace{2010, 2011, {"3", "4a"}};
+        YearCopyChoice byPlace = choiceOf(2010, 2011, {"3", "4a"});
         byPlace.locality = "Sat";
         byPlace.position = 2;
         QTest::newRow("locality and position")
             << byPlace << QStringList{"9", "102", "9"} << QStringList{"9", "202", "9"};
-        YearCopyChoice byVolume{2010, 2011, {"3", "4a"}};
+        YearCopyChoice byVolume = choiceOf(2010, 2011, {"3", "4a"});
         byVolume.volume = 1;
         QTest::newRow("volume") << byVolume << QStringList{"101", "102", "9"}
                                 << QStringList{"201", "202", "9"};
-        QTest::newRow("one chapter") << YearCopyChoice{2010, 2011, {"3"}} << QStringList{"101", "102", "103"}
+        QTest::newRow("one chapter") << choiceOf(2010, 2011, {"3"}) << QStringList{"101", "102", "103"}
                                      << QStringList{"9", "9", "9"};
     }
 
@@ -136,7 +145,7 @@ private Q_SLOTS:
     void householdWithoutSourceRecordLosesTheTarget()
     {
         QVERIFY(m_data->exec("DELETE FROM CAP5A WHERE IDID = ? AND ANUL = 2010", {m_a}));
-        QVERIFY(copy({2010, 2011, {"5a"}}).done());
+        QVERIFY(copy(choiceOf(2010, 2011, {"5a"})).done());
         QCOMPARE(
             fixture::rowsOf(m_data->db, "SELECT COUNT(*) FROM CAP5A WHERE IDID = ? AND ANUL = 2011", {m_a}),
             QStringList{"0"});
@@ -152,7 +161,7 @@ private Q_SLOTS:
             m_data->exec("UPDATE CAP8 SET SEMI1 = 1, SEMII1 = 2, SEMI5 = 3, SEMII5 = 4, SEMI9 = 5, "
                          "SEMII9 = 6, SEMII17 = 7, SEMI79 = 8, SEMII79 = 11 WHERE IDID = ? AND ANUL = 2010",
                          {m_a}));
-        QVERIFY(copy({2010, 2011, {"7", "8"}}).done());
+        QVERIFY(copy(choiceOf(2010, 2011, {"7", "8"})).done());
         const QString where = QString(" WHERE IDID = %1 AND ANUL = 2011").arg(m_a);
         QCOMPARE(fixture::rowsOf(m_data->db, "SELECT SEMI3, SEMII3 FROM CAP7" + where), QStringList{"6|6"});
         QCOMPARE(fixture::rowsOf(m_data->db,
@@ -188,14 +197,14 @@ private Q_SLOTS:
         QFETCH(int, target);
         QFETCH(int, status);
         QFETCH(QString, text);
-        const common::CommandResult r = transfer::CheckYearCopy({source, target, allChapters()}, {});
+        const common::CommandResult r = transfer::CheckYearCopy(choiceOf(source, target, allChapters()), {});
         QCOMPARE(int(r.status), status);
         QCOMPARE(r.notice.text, text);
         if (r.status == CommandStatus::Refused) {
             QCOMPARE(r.notice.control, "InAnul");
         }
         if (r.isQuestion()) {
-            QVERIFY(transfer::CheckYearCopy({source, target, allChapters()},
+            QVERIFY(transfer::CheckYearCopy(choiceOf(source, target, allChapters()),
                                             Answers{YearCopyQuestion::EarlierTarget})
                         .done());
         }
@@ -208,7 +217,7 @@ private Q_SLOTS:
         m_data->db.connection()->setCommitHook([](dbase::CommitStep step, int index) {
             return !(step == dbase::CommitStep::TableWritten && index == 2);
         });
-        const transfer::YearCopyResult r = copy({2010, 2011, allChapters()});
+        const transfer::YearCopyResult r = copy(choiceOf(2010, 2011, allChapters()));
         m_data->db.connection()->setCommitHook({});
         QCOMPARE(r.status, CommandStatus::Failed);
         QCOMPARE(r.notice.title, "Copiere An");
