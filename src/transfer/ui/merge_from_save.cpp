@@ -50,9 +50,6 @@ bool MergeFromSave::AddFromSave()
     }
     // The bar counts the files of the save, then the steps of the merge.
     const StepProgress progress = [this](const QString& text, int done, int total) {
-        if (done < m_feedback.contorValue()) {
-            m_feedback.ContorShow(text, total);
-        }
         m_feedback.ContorText(text);
         m_feedback.ContorMax(total);
         while (m_feedback.contorValue() < done) {
