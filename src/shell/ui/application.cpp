@@ -29,6 +29,8 @@
 #include "store/ui/admin_dialog.h"
 #include "store/ui/log_view.h"
 #include "transfer/ui/backup_dialog.h"
+#include "transfer/ui/merge_from_save.h"
+#include "transfer/ui/year_copy_dialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,6 +73,9 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
     m_windows.selRAL = std::make_unique<documents::ui::TSelRAL>(m_db, *m_windows.feedback);
     m_windows.sugestii = std::make_unique<outreach::ui::TSugestii>(*m_windows.feedback, m_state);
     m_windows.verNewF = std::make_unique<outreach::ui::TVerNewF>(m_state);
+    m_windows.mutaAnF = std::make_unique<transfer::ui::TMutaAnF>(m_db, *m_windows.feedback, m_state);
+    m_windows.mergeFromSave = std::make_unique<transfer::ui::MergeFromSave>(m_db, *m_windows.feedback,
+                                                                            m_state, m_windows.form3.get());
     plugChapterPages();
     connectWindows();
 
@@ -106,6 +111,11 @@ void ZavokApplication::connectWindows()
     main.setOpener(MainAction::AssetLists, [this] { m_windows.liste->ShowAssetLists(); });
     main.setOpener(MainAction::PositionRepertory, [this] { m_windows.liste->ShowPositionRepertory(); });
     main.setBackupOpener([this] { return m_windows.form21->RunBackupDialog(); });
+    main.setAddFromSave([this] { return m_windows.mergeFromSave->AddFromSave(); });
+    main.setYearCopy(
+        [this](QString* from, QString* to) { return m_windows.mutaAnF->RunYearCopyDialog(from, to); },
+        [this](const QString&, const QString&) { m_windows.mutaAnF->CopyYear(); });
+    main.setVineCopy([this](const QString& year) { m_windows.mutaAnF->CopyVineToBearing(year); });
     m_windows.registerWindows->evidente().setCertificateOpener([this](const reg::ui::PositionRecord& record) {
         m_windows.adeverinta->ShowCertificates(
             {m_state.settings(), QDir(m_state.folders.windowsDir).filePath(QStringLiteral("Temp")),

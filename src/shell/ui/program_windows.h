@@ -8,7 +8,9 @@ class TLogView;
 } // namespace store::ui
 namespace transfer::ui {
 class TForm21;
-}
+class TMutaAnF;
+class MergeFromSave;
+} // namespace transfer::ui
 namespace reg::ui {
 class RegisterWindows;
 }
@@ -58,6 +60,9 @@ struct ProgramWindows
     std::unique_ptr<documents::ui::TSelRAL> selRAL;            // the register printout
     std::unique_ptr<outreach::ui::TSugestii> sugestii;
     std::unique_ptr<outreach::ui::TVerNewF> verNewF;
+    // The year copy and the vine copy; adding data from a save.
+    std::unique_ptr<transfer::ui::TMutaAnF> mutaAnF;
+    std::unique_ptr<transfer::ui::MergeFromSave> mergeFromSave;
 };
 
 } // namespace shell::ui

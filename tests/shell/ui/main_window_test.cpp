@@ -194,7 +194,7 @@ private Q_SLOTS:
     {
         Program& p = *m_program;
         p.logIn();
-        for (const char* text : {"Evidenta populatiei", "Cumulat", "Copie datele de pe un An pe altul"}) {
+        for (const char* text : {"Evidenta populatiei", "Cumulat"}) {
             QAction* item = p.item(text);
             QVERIFY2(item, text);
             QVERIFY2(!item->isEnabled(), text);
@@ -206,6 +206,10 @@ private Q_SLOTS:
         QVERIFY(p.item("Listeaza Zavok")->isEnabled());
         for (const char* text :
              {"Totaluri pe capitole", "Liste dupa bunuri in proprietate", "Repertoar Pozitii"}) {
+            QVERIFY2(p.item(text)->isEnabled(), text);
+        }
+        for (const char* text : {"Adaugare date dintr-o salvare", "Copie datele de pe un An pe altul",
+                                 "Cap.2 a) - Copie Total vie (04) la Vie pe rod (05)."}) {
             QVERIFY2(p.item(text)->isEnabled(), text);
         }
         // The suggestion dialog is connected, and the documents are carried.
