@@ -3,10 +3,9 @@
 // MemoMark and the bytes of its memo file (offered both as .dbt and .fpt, so
 // the table's version picks the kind).
 
-#include "scratch.h"
-
 #include "dbase/dbf_table.h"
 #include "dbase/field_value.h"
+#include "scratch.h"
 
 #include <cstdint>
 

@@ -1,11 +1,10 @@
 // The RTF template reader: a council's template split into header and body,
 // and every body line filled with keys, repeated keys among them.
 
-#include "scratch.h"
-
 #include "common/rtf_keys.h"
 #include "common/rtf_template.h"
 #include "common/rtf_value.h"
+#include "scratch.h"
 
 #include <cstdint>
 

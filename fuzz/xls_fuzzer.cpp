@@ -3,7 +3,6 @@
 // every sheet is read, as the "sheet" command and the imports read them.
 
 #include "scratch.h"
-
 #include "sheets/cell_dump.h"
 #include "sheets/xls_reader.h"
 

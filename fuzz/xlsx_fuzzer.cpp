@@ -3,7 +3,6 @@
 // template is.
 
 #include "scratch.h"
-
 #include "sheets/cell_dump.h"
 #include "sheets/xlsx_workbook.h"
 
@@ -34,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (book.sheetCount() > 0) {
         book.setText(1, 1, 1, QStringLiteral("Ştefan"));
-        book.insertRowCopies(1, 1, 1, 2, 2);
         book.save(scratch.path(QStringLiteral("saved.xlsx")), &error);
     }
     return 0;

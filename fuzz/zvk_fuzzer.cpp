@@ -1,8 +1,7 @@
-// The backup archive reader: the list of entries with every stream checked,
-// then the whole archive unpacked into an empty folder.
+// The backup archive reader: the whole archive unpacked into an empty folder
+// (which lists it first, checking every stream).
 
 #include "scratch.h"
-
 #include "transfer/archive.h"
 
 #include <cstdint>
@@ -14,9 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const QString archive = scratch.path(QStringLiteral("save.zvk"));
-    QList<transfer::ArchiveEntry> entries;
     QString error;
-    transfer::listArchive(archive, &entries, &error);
     transfer::unpackArchive(archive, scratch.emptyFolder(QStringLiteral("out")), {}, &error);
     return 0;
 }
