@@ -333,8 +333,9 @@ void DbfTable::indexRecord(quint32 recno, const char* record, bool replacing)
             FieldValue v;
             decodeField(f, record, *m_codePage, nullptr, &v);
             value = v.kind == FieldValue::Integer ? v.integer : NullKey;
-        } else if (parseNumber(record + f.offset, f.width, &i, &r, &isInt)) {
-            value = isInt ? i : qint64(std::llround(r));
+        } else if (parseNumber(record + f.offset, f.width, &i, &r, &isInt) &&
+                   (isInt || roundToInteger(r, &i))) {
+            value = i;
         }
         if (index.values.size() < recno) {
             index.values.resize(recno, NullKey);

@@ -181,12 +181,26 @@ bool parseNumber(const char* bytes, int width, qint64* integer, double* real, bo
     // Decimals, exponents and very long numbers take the slow road.
     double value = 0;
     const auto result = std::from_chars(p + (p[0] == '+' ? 1 : 0), p + n, value);
-    if (result.ec != std::errc() || result.ptr != p + n) {
+    // "nan" and "inf" are no dBase numbers.
+    if (result.ec != std::errc() || result.ptr != p + n || !std::isfinite(value)) {
         return false;
     }
     *real = value;
-    *integer = qint64(value);
+    *integer = 0;
+    roundToInteger(std::trunc(value), integer);
     *isInteger = false;
+    return true;
+}
+
+bool roundToInteger(double real, qint64* integer)
+{
+    // 2^63: the first double past the largest 64-bit integer.
+    constexpr double Limit = 9223372036854775808.0;
+    const double rounded = std::round(real);
+    if (!(rounded < Limit && rounded >= -Limit)) {
+        return false;
+    }
+    *integer = qint64(rounded);
     return true;
 }
 
@@ -205,9 +219,10 @@ bool decodeField(const Field& field, const char* record, const CodePage& codePag
         if (!parseNumber(bytes, width, &i, &r, &isInt)) {
             return true;
         }
-        if (integerColumn(field)) {
+        // A value no integer holds stays the real it is written as.
+        if (integerColumn(field) && (isInt || roundToInteger(r, &i))) {
             out->kind = FieldValue::Integer;
-            out->integer = isInt ? i : qint64(std::llround(r));
+            out->integer = i;
         } else {
             out->kind = FieldValue::Real;
             out->real = r;

@@ -55,4 +55,8 @@ bool encodeField(const Field& field, const FieldValue& value, const CodePage& co
 // not a number.
 bool parseNumber(const char* bytes, int width, qint64* integer, double* real, bool* isInteger);
 
+// The whole number nearest to a real; false when a 64-bit integer cannot
+// hold it (a foreign table's "1e300" in an integer column).
+bool roundToInteger(double real, qint64* integer);
+
 } // namespace dbase

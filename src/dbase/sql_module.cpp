@@ -152,11 +152,8 @@ bool keyFromSql(sqlite3_value* v, qint64* key)
         if (!parseNumber(trimmed.constData(), int(trimmed.size()), key, &real, &isInt)) {
             return false;
         }
-        if (!isInt) {
-            if (std::floor(real) != real) {
-                return false;
-            }
-            *key = qint64(real);
+        if (!isInt && (std::floor(real) != real || !roundToInteger(real, key))) {
+            return false;
         }
         return true;
     }

@@ -2,7 +2,6 @@
 
 #include "sheets/cell_ref.h"
 #include "sheets/workbook_reader.h"
-#include "sheets/xlsx_workbook.h"
 
 namespace sheets {
 
@@ -47,19 +46,8 @@ bool dumpCells(const WorkbookReader& book, const QString& sheet, QStringList* li
             *lines << cellName(row, column) + u'\t' + oneLine(value.toText());
         }
     };
-    // An .xlsx lists its cells; any other reader is walked over its used area.
-    if (const auto* xlsx = dynamic_cast<const XlsxWorkbook*>(&book)) {
-        for (const CellPos& pos : xlsx->valueCells(index)) {
-            add(pos.row, pos.column);
-        }
-        return true;
-    }
-    const int rows = book.lastRow(index);
-    const int columns = book.lastColumn(index);
-    for (int row = 1; row <= rows; ++row) {
-        for (int column = 1; column <= columns; ++column) {
-            add(row, column);
-        }
+    for (const CellPos& pos : book.valueCells(index)) {
+        add(pos.row, pos.column);
     }
     return true;
 }

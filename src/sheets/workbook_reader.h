@@ -1,10 +1,12 @@
 #pragma once
 
+#include "sheets/cell_ref.h"
 #include "sheets/cell_value.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace sheets {
 
@@ -23,6 +25,10 @@ public:
     virtual int lastRow(int sheet) const = 0;
     virtual int lastColumn(int sheet) const = 0;
     virtual CellValue cell(int sheet, int row, int column) const = 0;
+    // The cells holding a value, by row then column. Walking them is bounded
+    // by what the file holds, not by the highest row and column it names: a
+    // small file with one cell in its far corner is no large walk.
+    virtual std::vector<CellPos> valueCells(int sheet) const = 0;
 };
 
 // Opens a workbook for reading by its content (.xlsx package or OLE2

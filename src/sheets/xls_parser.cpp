@@ -351,9 +351,19 @@ bool Parser::readCell(const Record& record, XlsSheet* sheet, QString* error)
     m_formulaText = false;
     const int row = c.u16();
     const int column = c.u16();
+    const auto outsideGrid = [&](qsizetype lastColumn) {
+        if (lastColumn < MaxXlsColumns) {
+            return false;
+        }
+        *error = damaged(QStringLiteral("o celula sta dincolo de ultima coloana (%1)").arg(lastColumn + 1));
+        return true;
+    };
     if (type == biff::MulRk) {
         const qsizetype pairs = (record.length() - 6) / 6;
         if (record.length() < 12 || (record.length() - 6) % 6 != 0) {
+            return false;
+        }
+        if (outsideGrid(column + pairs - 1)) {
             return false;
         }
         for (qsizetype i = 0; i < pairs; ++i) {
@@ -423,7 +433,7 @@ bool Parser::readCell(const Record& record, XlsSheet* sheet, QString* error)
             break;
         }
         }
-        if (!c.ok()) {
+        if (!c.ok() || outsideGrid(column)) {
             return false;
         }
         addCell(sheet, row, column, cell);

@@ -18,6 +18,9 @@ struct XlsBook
 // More cells than any register's workbook has; a stream claiming more is
 // refused before it takes the memory.
 constexpr qsizetype MaxXlsCells = 5'000'000;
+// The grid of Excel 97-2003: 65 536 rows (all a record can name) by 256
+// columns. A cell past its last column is damage.
+constexpr int MaxXlsColumns = 256;
 
 // Reads the workbook stream of a BIFF8 (or BIFF5) .xls file: sheets, the
 // active sheet and the cells that hold values. Every offset and length is

@@ -31,6 +31,10 @@ public:
     {
         return valid(sheet) ? at(sheet).cell(row, column) : CellValue();
     }
+    std::vector<CellPos> valueCells(int sheet) const override
+    {
+        return valid(sheet) ? at(sheet).valueCells() : std::vector<CellPos>();
+    }
 
 private:
     bool valid(int sheet) const { return sheet >= 1 && sheet <= sheetCount(); }

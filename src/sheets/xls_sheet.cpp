@@ -31,4 +31,16 @@ CellValue XlsSheet::cell(int row, int column) const
     return it != m_cells.end() && it->first == wanted ? it->second : CellValue();
 }
 
+std::vector<CellPos> XlsSheet::valueCells() const
+{
+    std::vector<CellPos> places;
+    places.reserve(m_cells.size());
+    for (const auto& [key, value] : m_cells) {
+        if (!value.isEmpty()) {
+            places.push_back({int(key >> 32), int(key & 0xFFFFFFFF)});
+        }
+    }
+    return places;
+}
+
 } // namespace sheets

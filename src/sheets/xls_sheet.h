@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheets/cell_ref.h"
 #include "sheets/cell_value.h"
 
 #include <QString>
@@ -27,6 +28,8 @@ public:
 
     qsizetype size() const { return qsizetype(m_cells.size()); }
     CellValue cell(int row, int column) const;
+    // The places of the cells holding a value, by row then column.
+    std::vector<CellPos> valueCells() const;
     int lastRow() const { return m_lastRow; }
     int lastColumn() const { return m_lastColumn; }
 

@@ -42,9 +42,7 @@ public:
     int lastColumn(int sheet) const override;
     CellValue cell(int sheet, int row, int column) const override;
 
-    // The cells holding a value, by row then column: walking them is bounded
-    // by what the file holds, not by the highest row it names.
-    std::vector<CellPos> valueCells(int sheet) const;
+    std::vector<CellPos> valueCells(int sheet) const override;
     QString formula(int sheet, int row, int column) const;
     int styleIndex(int sheet, int row, int column) const;
     QList<CellRange> mergedRanges(int sheet) const;

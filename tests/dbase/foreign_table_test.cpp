@@ -63,6 +63,39 @@ private Q_SLOTS:
                                                                                                "a"));
     }
 
+    // Numbers another program wrote that no 64-bit integer holds, or that are
+    // no numbers at all, in an integer column and in a key column.
+    void numbersPastTheIntegers_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("byKey");
+        QTest::newRow("exponent") << QByteArray("    1.5e3 ") << "1500" << 1500;
+        QTest::newRow("rounded") << QByteArray("       2.5") << "3" << 3;
+        QTest::newRow("past the integers") << QByteArray("     1e300") << "1e+300" << 0;
+        QTest::newRow("past the negative integers") << QByteArray("    -1e19 ") << "-1e+19" << 0;
+        QTest::newRow("not a number") << QByteArray("       nan") << "~" << 0;
+        QTest::newRow("infinite") << QByteArray("      -inf") << "~" << 0;
+    }
+
+    void numbersPastTheIntegers()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, value);
+        QFETCH(int, byKey);
+        QTemporaryDir dir;
+        QVERIFY(fixture::writeFile(dir.filePath("NR.DBF"),
+                                   raw::table(0x03, {{"IDVAL", 'N', 10}, {"VAL", 'N', 10}}, {text + text})));
+        dbase::Database db;
+        QVERIFY(db.open(dir.path()));
+        QCOMPARE(fixture::rows(db, "SELECT VAL FROM NR"), QStringList({value}));
+        // The key index finds the row by its whole value, and nothing else by any.
+        QCOMPARE(fixture::rows(db, "SELECT COUNT(*) FROM NR WHERE IDVAL = ?", {byKey}),
+                 QStringList({byKey ? "1" : "0"}));
+        QCOMPARE(fixture::rows(db, "SELECT COUNT(*) FROM NR WHERE IDVAL = ?", {QStringLiteral("1e300")}),
+                 QStringList({"0"}));
+    }
+
     void damagedFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -1,4 +1,5 @@
 #include "biff_builder.h"
+#include "sheets/cell_dump.h"
 #include "sheets/ole_stream.h"
 #include "sheets/xls_formats.h"
 #include "sheets/xls_reader.h"
@@ -419,6 +420,16 @@ private Q_SLOTS:
                       record(0x00BD, u16(0) + u16(0) + u16(0) + u32(2) + u8(0))}}}
                    .stream()
             << QStringLiteral("incompleta");
+        QTest::newRow("cell past the last column")
+            << Book{{}, {{string8(QStringLiteral("S")), number(0, 256, 1)}}}.stream()
+            << QStringLiteral("dincolo de ultima coloana (257)");
+        QTest::newRow("MULRK running past the last column")
+            << Book{{},
+                    {{string8(QStringLiteral("S")),
+                      record(0x00BD, u16(0) + u16(254) + u16(0) + u32(2) + u16(0) + u32(2) + u16(0) + u32(2) +
+                                         u16(256))}}}
+                   .stream()
+            << QStringLiteral("dincolo de ultima coloana (257)");
         QTest::newRow("short NUMBER")
             << Book{{}, {{string8(QStringLiteral("S")), cell(0x0203, 0, 0, 0, u16(1))}}}.stream()
             << QStringLiteral("incompleta");
@@ -473,6 +484,27 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!sheets::openXls(QStringLiteral("/nonexistent/model.xls"), &error));
         QVERIFY2(error.contains(QStringLiteral("nu se poate deschide")), qPrintable(error));
+    }
+
+    // The cells of a sheet are walked by what the file holds: one value in the
+    // far corner of the grid is two cells to read, not sixteen million.
+    void valueCellsOfASparseSheet()
+    {
+        const QByteArray stream =
+            Book{{},
+                 {{string8(QStringLiteral("S")), number(65535, 255, 2) + number(0, 0, 1) + number(9, 3, 0)}}}
+                .stream();
+        QString error;
+        const auto wb = sheets::openXlsStream(stream, &error);
+        QVERIFY2(wb, qPrintable(error));
+        QCOMPARE(wb->lastRow(1), 65536);
+        QCOMPARE(wb->lastColumn(1), 256);
+        QCOMPARE(wb->valueCells(1), (std::vector<sheets::CellPos>{{1, 1}, {10, 4}, {65536, 256}}));
+        QStringList lines;
+        QVERIFY(sheets::dumpCells(*wb, QString(), &lines, &error));
+        QCOMPARE(lines, QStringList({QStringLiteral("A1\t1"), QStringLiteral("D10\t0"),
+                                     QStringLiteral("IV65536\t2")}));
+        QVERIFY(wb->valueCells(2).empty());
     }
 
     void streamSizeLimit()
