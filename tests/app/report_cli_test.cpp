@@ -60,6 +60,11 @@ private Q_SLOTS:
             runCli({"sql", data(), "INSERT INTO CAP3 (IDID, ANUL, S1) VALUES (5, 2012, 25000)", "--write"})
                 .exitCode,
             0);
+        // a dwelling of 75.50 m2
+        QCOMPARE(
+            runCli({"sql", data(), "INSERT INTO CAP11 (IDID, ANUL, S1) VALUES (5, 2012, 7550)", "--write"})
+                .exitCode,
+            0);
         // one living member, born 1990, in the street Unirii
         QCOMPARE(runCli({"sql", data(),
                          "INSERT INTO CAP1 (IDID, ANUL, RAND, NUME, INIT, PRENUME, DATAN, DECEDAT, CODSEX) "
@@ -119,6 +124,7 @@ private Q_SLOTS:
         QTest::newRow("families") << QStringList{"families"} << "C6\t1\n";
         QTest::newRow("streets") << QStringList{"streets"} << "C6\tUNIRII\n";
         QTest::newRow("street-households") << QStringList{"street-households"} << "C6\tPOP ANA\n";
+        QTest::newRow("paid") << QStringList{"paid"} << "O2\t75.5\n";
     }
 
     void writesThePopulationLists()
@@ -149,7 +155,8 @@ private Q_SLOTS:
         }
         QCOMPARE(names, (QStringList{"totals", "assets", "repertory",
                                      // population lists, PAID, accounting
-                                     "population", "birthdays", "families", "streets", "street-households"}));
+                                     "population", "birthdays", "families", "streets", "street-households",
+                                     "paid"}));
     }
 
     void refusesAndFails_data()

@@ -6,6 +6,7 @@
 #include "common/template_file.h"
 #include "dbase/database.h"
 #include "documents/asset_lists.h"
+#include "documents/paid.h"
 #include "documents/population.h"
 #include "documents/repertory.h"
 #include "documents/template_catalogue.h"
@@ -53,6 +54,8 @@ const QList<ReportEntry>& reports()
         {QStringLiteral("street-households"),
          QStringLiteral("Nomenclator stradal - Dupa gospodarii: every household and legal entity with its "
                         "street")},
+        {QStringLiteral("paid"), QStringLiteral("PAID - Lista Constructiilor cu destinatia locuinta: every "
+                                                "dwelling of Cap.11 with its owner")},
     };
     return list;
 }
@@ -116,8 +119,8 @@ int bornRange(const Command::Arguments& args, QDate* from, QDate* to)
     return 0;
 }
 
-int populationLists(const QString& name, const Command::Arguments& args, dbase::Database& db,
-                    const common::ReportPlaces& places, const store::SettingsLocation& where, int year)
+int registerLists(const QString& name, const Command::Arguments& args, dbase::Database& db,
+                  const common::ReportPlaces& places, const store::SettingsLocation& where, int year)
 {
     const QString outFile = args.option(QStringLiteral("out"));
     if (name == QLatin1String("population")) {
@@ -154,6 +157,9 @@ int populationLists(const QString& name, const Command::Arguments& args, dbase::
     }
     if (name == QLatin1String("street-households")) {
         return written(documents::WriteStreetsByHousehold(db, places, where, nullptr, {}), outFile);
+    }
+    if (name == QLatin1String("paid")) {
+        return written(documents::WritePaidList(db, places, where, year, nullptr, {}), outFile);
     }
     return -1;
 }
@@ -273,7 +279,7 @@ int report(const Command::Arguments& args)
                        args.option(QStringLiteral("out")));
     }
     // population lists, PAID, accounting
-    if (const int code = populationLists(name, args, db, places, where, year); code >= 0) {
+    if (const int code = registerLists(name, args, db, places, where, year); code >= 0) {
         return code;
     }
     return usageError(QStringLiteral("unknown report '%1' (report --list names them)").arg(name));
