@@ -60,7 +60,11 @@ private Q_SLOTS:
             runCli({"sql", data(), "INSERT INTO CAP3 (IDID, ANUL, S1) VALUES (5, 2012, 25000)", "--write"})
                 .exitCode,
             0);
-        // a dwelling of 75.50 m2
+        // half a hectare of arable land and a dwelling of 75.50 m2
+        QCOMPARE(runCli({"sql", data(), "INSERT INTO CAP2A (IDID, ANUL, INTRA1) VALUES (5, 2012, 5000)",
+                         "--write"})
+                     .exitCode,
+                 0);
         QCOMPARE(
             runCli({"sql", data(), "INSERT INTO CAP11 (IDID, ANUL, S1) VALUES (5, 2012, 7550)", "--write"})
                 .exitCode,
@@ -111,8 +115,9 @@ private Q_SLOTS:
         QVERIFY(runCli({"sheet", target}).out.contains("B6\t1\n"));
     }
 
-    // The population lists: each workbook written where --out says.
-    void writesThePopulationLists_data()
+    // The population lists, PAID and the accounting reports: each workbook
+    // written where --out says.
+    void writesTheRegisterLists_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("cell");
@@ -125,9 +130,12 @@ private Q_SLOTS:
         QTest::newRow("streets") << QStringList{"streets"} << "C6\tUNIRII\n";
         QTest::newRow("street-households") << QStringList{"street-households"} << "C6\tPOP ANA\n";
         QTest::newRow("paid") << QStringList{"paid"} << "O2\t75.5\n";
+        QTest::newRow("accounting") << QStringList{"accounting"} << "AA5\t75.5\n";
+        QTest::newRow("accounting-land") << QStringList{"accounting-land"} << "J8\t0.5\n";
+        QTest::newRow("accounting-buildings") << QStringList{"accounting-buildings"} << "J7\t75.5\n";
     }
 
-    void writesThePopulationLists()
+    void writesTheRegisterLists()
     {
         QFETCH(QStringList, arguments);
         const QString target = m_home.filePath(QStringLiteral("list.xlsx"));
@@ -156,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(names, (QStringList{"totals", "assets", "repertory",
                                      // population lists, PAID, accounting
                                      "population", "birthdays", "families", "streets", "street-households",
-                                     "paid"}));
+                                     "paid", "accounting", "accounting-land", "accounting-buildings"}));
     }
 
     void refusesAndFails_data()
@@ -197,6 +205,8 @@ private Q_SLOTS:
             << QStringList{"birthdays",  "{data}",    "2012",      "--born-from",
                            "01.01.2000", "--born-to", "01.01.2001"}
             << 1 << "Nu exista persoane nascute in perioada 01.01.2000 - 01.01.2001!";
+        QTest::newRow("no accounts that year") << QStringList{"accounting-buildings", "{data}", "2013"} << 1
+                                               << "Nu exista pozitii cu date in anul 2013!";
         QTest::newRow("no members that year") << QStringList{"families", "{data}", "2013"} << 1
                                               << "Nu exista familii cu membri in viata in anul 2013!";
     }

@@ -5,6 +5,7 @@
 #include "chapters/fixed_point.h"
 #include "common/template_file.h"
 #include "dbase/database.h"
+#include "documents/accounting.h"
 #include "documents/asset_lists.h"
 #include "documents/paid.h"
 #include "documents/population.h"
@@ -56,6 +57,14 @@ const QList<ReportEntry>& reports()
                         "street")},
         {QStringLiteral("paid"), QStringLiteral("PAID - Lista Constructiilor cu destinatia locuinta: every "
                                                 "dwelling of Cap.11 with its owner")},
+        {QStringLiteral("accounting"),
+         QStringLiteral("Raport Contabilitate / CC - Cumulat: the land and buildings "
+                        "of every position")},
+        {QStringLiteral("accounting-land"),
+         QStringLiteral("Raport Contabilitate / CC - Terenuri: the land of every position, with addresses")},
+        {QStringLiteral("accounting-buildings"),
+         QStringLiteral("Raport Contabilitate / CC - Constructii: the buildings of every position, with "
+                        "addresses")},
     };
     return list;
 }
@@ -160,6 +169,15 @@ int registerLists(const QString& name, const Command::Arguments& args, dbase::Da
     }
     if (name == QLatin1String("paid")) {
         return written(documents::WritePaidList(db, places, where, year, nullptr, {}), outFile);
+    }
+    const QList<std::pair<QString, documents::AccountingReport>> accounting{
+        {QStringLiteral("accounting"), documents::AccountingReport::LandAndBuildings},
+        {QStringLiteral("accounting-land"), documents::AccountingReport::Land},
+        {QStringLiteral("accounting-buildings"), documents::AccountingReport::Buildings}};
+    for (const auto& [accountingName, report] : accounting) {
+        if (name == accountingName) {
+            return written(documents::WriteAccountingReport(db, places, year, report, nullptr, {}), outFile);
+        }
     }
     return -1;
 }
