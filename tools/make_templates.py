@@ -609,7 +609,9 @@ def paid():
         pattern = ws.cell(row=2, column=index)
         pattern.font = DATA
         pattern.border = BOX
-        pattern.alignment = Alignment(vertical="center", shrink_to_fit=True)
+        centred = index in (1, 2, 10, 11, 12, 13, 14, 16, 21) or index >= 27
+        pattern.alignment = Alignment(horizontal="center" if centred else "left", vertical="center",
+                                      shrink_to_fit=True)
     ws.row_dimensions[1].height = 40
     ws.cell(row=2, column=1).number_format = "0"
     ws.cell(row=2, column=15).number_format = "0.00"
@@ -691,7 +693,8 @@ def accounting(name, heading, first, land, buildings, note_row, header_row):
         bands += [(text, start + 3 * i, start + 3 * i + 2) for i, text in enumerate(names)]
         columns += extra
     wb, ws = new_sheet("Contabilitate", landscape=True)
-    ws.page_setup.fitToWidth = 2 if len(columns) > 32 else 1
+    # wide lists go over two or three pages across, the holder repeated on each
+    ws.page_setup.fitToWidth = 3 if len(columns) > 32 else 2 if len(columns) > 16 else 1
     title(ws, heading, len(first) + 6)
     ws.cell(row=1, column=1).alignment = Alignment(horizontal="left", vertical="center")
     if note_row:
@@ -699,7 +702,8 @@ def accounting(name, heading, first, land, buildings, note_row, header_row):
     last = header_band(ws, header_row, columns, bands=bands)
     ws.row_dimensions[last].height = 30
     data_row(ws, last + 1, columns, len(columns) + 1, 15)
-    ws.print_title_cols = "A:{0}".format(get_column_letter(len(first)))
+    names = [marker for _, marker, _ in first].index("#NUMEP") + 1
+    ws.print_title_cols = "$A:${0}".format(get_column_letter(names))
     save(wb, name)
 
 
