@@ -20,6 +20,7 @@ import subprocess
 import zipfile
 
 from openpyxl import Workbook
+from openpyxl.utils import get_column_letter
 from openpyxl.styles import Alignment, Border, Font, PatternFill, Side
 from openpyxl.worksheet.properties import PageSetupProperties
 
@@ -465,6 +466,280 @@ def alonja():
     save(wb, "Alonja.xlsx")
 
 
+# --- Population lists, the PAID list of dwellings and the accounting reports ---
+
+
+def person_list(name, sheet, heading, markers, columns, landscape, height=15):
+    """A list of persons, families or streets: a title, the header values
+    (label, marker) under it, the header band and the repeated row."""
+    wb, ws = new_sheet(sheet, landscape=landscape)
+    title(ws, heading, len(columns))
+    row = 3
+    for label, marker in markers:
+        if label:
+            labels(ws, [(row, 2, label, marker)])
+        else:
+            # a marker that makes its own line of text
+            ws.cell(row=row, column=1, value=marker).font = SUBTITLE
+            ws.merge_cells(start_row=row, start_column=1, end_row=row, end_column=len(columns))
+            ws.cell(row=row, column=1).alignment = Alignment(horizontal="center")
+        row += 1
+    last = header_band(ws, row + 1, columns)
+    data_row(ws, last + 1, columns, len(columns) + 1, height)
+    save(wb, name)
+
+
+def evi_pop():
+    """The population record: the living persons of the households with
+    domicile in the locality, by locality and name."""
+    columns = [
+        ("Nr. crt.", "%NRCRT", {"width": 6, "align": "center"}),
+        ("Localitatea", "#Localit", {"width": 16, "shrink": True}),
+        ("Nume si prenume", "#NUMEP", {"width": 30, "shrink": True}),
+        ("CNP", "#CNP", {"width": 15, "align": "center"}),
+        ("Data nasterii", "#DATAN", {"width": 11, "align": "center", "format": "dd.mm.yyyy"}),
+        ("Volum", "#Volum", {"width": 6, "align": "center"}),
+        ("Pozitia", "#POZ", {"width": 7, "align": "center"}),
+        ("Strada", "#Strada1", {"width": 20, "shrink": True}),
+        ("Nr.", "#Nr1", {"width": 6, "align": "center"}),
+        ("Bloc", "#Bloc1", {"width": 6, "align": "center"}),
+        ("Scara", "#Scara1", {"width": 6, "align": "center"}),
+        ("Etaj", "#Etaj1", {"width": 5, "align": "center"}),
+        ("Ap.", "#Apart1", {"width": 5, "align": "center"}),
+    ]
+    person_list("EviPop.xlsx", "EviPop", "EVIDENTA POPULATIEI",
+                [("Localitatea", "#Localitatea"), ("Sex", "#Sex"), ("Data nasterii", "#DataNasterii")],
+                columns, landscape=True)
+
+
+def lista_pers():
+    """Per household, how many of its living members were born in a period."""
+    columns = [
+        ("Nr. crt.", "%NRCRT", {"width": 6, "align": "center"}),
+        ("Localitatea", "#LOCALIT", {"width": 18, "shrink": True}),
+        ("Volum", "#VOLUM", {"width": 7, "align": "center"}),
+        ("Pozitia", "#POZ", {"width": 7, "align": "center"}),
+        ("ROL", "#ROL", {"width": 8, "align": "center"}),
+        ("Cap de gospodarie", "#NUME1", {"width": 34, "shrink": True}),
+        ("Numar persoane", "#NRP", {"width": 10, "align": "center"}),
+    ]
+    person_list("ListaPers.xlsx", "Lista_Nr", "LISTA NUMARULUI DE PERSOANE DUPA VARSTA", [(None, "#nascute")],
+                columns, landscape=False)
+
+
+def nr_mem():
+    """Per locality, how many families have 1, 2, 3 ... members."""
+    columns = [
+        ("Nr. crt.", "%NRCRT", {"width": 7, "align": "center"}),
+        ("Localitatea", "#LOCALIT", {"width": 30, "shrink": True}),
+        ("Numar membri", "#NRM", {"width": 14, "align": "center"}),
+        ("Numar familii", "#NRFAM", {"width": 14, "align": "center"}),
+    ]
+    person_list("NrMem.xlsx", "Centr.Nr.Membri", "CENTRALIZATOR FAMILII - NUMAR MEMBRI", [(None, "#anulx")],
+                columns, landscape=False)
+
+
+def nom_stradal():
+    """The street nomenclature: every household and legal entity with its
+    street and number."""
+    columns = [
+        ("Nr. crt.", "%NRCRT", {"width": 7, "align": "center"}),
+        ("Localitatea", "#Localit", {"width": 18, "shrink": True}),
+        ("Nume / Denumire", "#NUME", {"width": 34, "shrink": True}),
+        ("Strada", "#STRADA", {"width": 24, "shrink": True}),
+        ("Nr.", "#NR", {"width": 7, "align": "center"}),
+        ("TIP", "#TIPRA", {"width": 5, "align": "center"}),
+    ]
+    person_list("NomStradal.xlsx", "NomStradal", "NOMENCLATOR STRADAL",
+                [("Localitatea", "#Localitatea")], columns, landscape=False)
+
+
+def nom_stradal2():
+    """The street nomenclature by streets: the households of each street."""
+    columns = [
+        ("Nr. crt.", "%NRCRT", {"width": 7, "align": "center"}),
+        ("Localitatea", "#Localit", {"width": 24, "shrink": True}),
+        ("Strada", "#STRADA", {"width": 32, "shrink": True}),
+        ("Numar gospodarii", "#NRLOC", {"width": 12, "align": "center"}),
+    ]
+    person_list("NomStradal2.xlsx", "NomStradal", "NOMENCLATOR STRADAL - DUPA STRAZI",
+                [("Localitatea", "#Localitatea")], columns, landscape=False)
+
+
+PAID_COLUMNS = [
+    ("NR CRT", 7), ("TIP CLADIRE", 8), ("RISC SEISMIC", 18), ("TIP ADRESA", 13), ("JUDET", 14),
+    ("LOCALITATE", 16), ("SUBLOCALITATE", 16), ("TIP STRADA", 10), ("STRADA", 20), ("NUMAR", 8),
+    ("BLOC", 7), ("SCARA", 7), ("ETAJ", 6), ("APARTAMENT", 8), ("SUPRAFATA(MP)", 11), ("COD POSTAL", 9),
+    ("TIP PERSOANA", 19), ("NUME/DENUMIRE PROPRIETAR", 26), ("PRENUME PROPRIETAR", 20),
+    ("CNP/CUI PROPRIETAR", 15), ("COTA PROPRIETAR", 9), ("JUDET DOMICILIU", 14),
+    ("LOCALITATE  DOMICILIU", 16), ("SUBLOCALITATE DOMICILIU", 16), ("TIP STRADA DOMICILIU", 10),
+    ("STRADA DOMICILIU", 20), ("NUMAR DOMICILIU", 8), ("BLOC DOMICILIU", 7), ("SCARA DOMICILIU", 7),
+    ("ETAJ DOMICILIU", 6), ("APARTAMENT DOMICILIU", 8), ("COD POSTAL DOMICILIU", 9),
+]
+
+PAID_LISTS = [
+    ("TIP ADRESA", ["RURAL BLOC", "RURAL CASA", "URBAN BLOC", "URBAN CASA"]),
+    ("TIP STRADA", ["STRADA", "BULEVARD", "CALEA", "SOSEA", "ALEE", "INTRARE", "PIATA", "SPLAI", "FUNDATURA",
+                    "DRUM", "CARTIER", "ZONA"]),
+    ("TIP PERSOANA", ["PERSOANA FIZICA", "PERSOANA JURIDICA"]),
+    ("JUDET", ["Alba", "Arad", "Arges", "Bacau", "Bihor", "Bistrita-Nasaud", "Botosani", "Brasov", "Braila",
+               "Buzau", "Caras-Severin", "Calarasi", "Cluj", "Constanta", "Covasna", "Dambovita", "Dolj",
+               "Galati", "Giurgiu", "Gorj", "Harghita", "Hunedoara", "Ialomita", "Iasi", "Ilfov", "Maramures",
+               "Mehedinti", "Mures", "Neamt", "Olt", "Prahova", "Satu-Mare", "Salaj", "Sibiu", "Suceava",
+               "Teleorman", "Timis", "Tulcea", "Vaslui", "Valcea", "Vrancea", "Bucuresti"]),
+    ("TIP CLADIRE", ["A", "B"]),
+    ("RISC SEISMIC", ["FARA RISC SEISMIC", "BULINA ROSIE"]),
+]
+
+
+def paid():
+    """The PAID list of dwellings: headings in row 1, the pattern row 2 that
+    the program copies once per dwelling (only the owner's share is preset),
+    and the value lists of the columns on sheet 'Liste'."""
+    from openpyxl.worksheet.datavalidation import DataValidation
+    wb, ws = new_sheet("Adrese", landscape=True)
+    ws.page_setup.fitToWidth = 2
+    for index, (text, width) in enumerate(PAID_COLUMNS, start=1):
+        cell = ws.cell(row=1, column=index, value=text)
+        cell.font = HEADER
+        cell.fill = HEADER_FILL
+        cell.border = BOX
+        cell.alignment = Alignment(horizontal="center", vertical="center", wrap_text=True)
+        ws.column_dimensions[cell.column_letter].width = width
+        pattern = ws.cell(row=2, column=index)
+        pattern.font = DATA
+        pattern.border = BOX
+        centred = index in (1, 2, 10, 11, 12, 13, 14, 16, 21) or index >= 27
+        pattern.alignment = Alignment(horizontal="center" if centred else "left", vertical="center",
+                                      shrink_to_fit=True)
+    ws.row_dimensions[1].height = 40
+    ws.cell(row=2, column=1).number_format = "0"
+    ws.cell(row=2, column=15).number_format = "0.00"
+    ws.cell(row=2, column=21, value=100).number_format = "0"
+    ws.print_title_rows = "1:1"
+    ws.freeze_panes = "A2"
+
+    lists = wb.create_sheet("Liste")
+    page_setup(lists, landscape=False)
+    ranges = {}
+    for index, (text, values) in enumerate(PAID_LISTS, start=1):
+        head = lists.cell(row=1, column=index, value=text)
+        head.font = HEADER
+        head.fill = HEADER_FILL
+        head.border = BOX
+        for offset, value in enumerate(values, start=2):
+            lists.cell(row=offset, column=index, value=value).font = DATA
+        letter = head.column_letter
+        lists.column_dimensions[letter].width = 22
+        ranges[text] = "Liste!${0}$2:${0}${1}".format(letter, len(values) + 1)
+    # the value lists offered in the columns of the dwellings
+    for columns, listed in (("B", "TIP CLADIRE"), ("C", "RISC SEISMIC"), ("D", "TIP ADRESA"),
+                            ("E V", "JUDET"), ("H Y", "TIP STRADA"), ("Q", "TIP PERSOANA")):
+        check = DataValidation(type="list", formula1="=" + ranges[listed], allow_blank=True)
+        check.showErrorMessage = False
+        for letter in columns.split():
+            check.add("{0}2:{0}10000".format(letter))
+        ws.add_data_validation(check)
+    wb.active = 0
+    save(wb, "Paid.xlsx")
+
+
+LAND_COLUMNS = [
+    ("Teren arabil", "1"), ("Pasuni", "2"), ("Fanete", "3"), ("Vii", "5"), ("Livezi", "8"),
+    ("Vegetatie forestiera", "11"), ("din care paduri", "12"), ("Drumuri si cai ferate", "13"),
+    ("Curti cladiri", "14"), ("Teren cu ape", "16"), ("Neproductiiv", "15"),
+]
+HOUSES = [("Casa I", 1), ("Casa II", 4), ("Casa III", 7), ("Casa IV", 10)]
+OTHER_BUILDINGS = [("Cladiri anexe", "S19"), ("Grajduri", "S13"), ("Magazii", "S15"), ("Garaje", "S18")]
+TYPE_NOTE = ("* TIP poate fi: 1 - persoane fizice cu domiciliul in localitate; 2 - persoane fizice cu "
+             "domiciliul in alte localitati; 3 - pers.juridice cu sediul in localitate; 4 - pers.juridice cu "
+             "sediul in alte localitati;")
+
+
+def land_columns():
+    columns, bands = [], []
+    for text, number in LAND_COLUMNS:
+        columns.append(("intravilan", "#INTRA" + number, {"width": 9, "align": "right", "format": "0.0000"}))
+        columns.append(("extravilan", "#EXTRA" + number, {"width": 9, "align": "right", "format": "0.0000"}))
+        bands.append(text)
+    return columns, bands
+
+
+def building_columns():
+    columns, bands = [], []
+    for text, first in HOUSES:
+        columns.append(("Suprafata (m.p.)", "#S%d" % first, {"width": 9, "align": "right", "format": "0.00"}))
+        columns.append(("Anul", "#S%d" % (first + 1), {"width": 6, "align": "center", "format": "0"}))
+        columns.append(("Cod", "#S%d" % (first + 2), {"width": 4, "align": "center", "format": "0"}))
+        bands.append(text)
+    for text, marker in OTHER_BUILDINGS:
+        columns.append((text + " (m.p.)", "#" + marker, {"width": 9, "align": "right", "format": "0.00"}))
+    return columns, bands
+
+
+def accounting(name, heading, first, land, buildings, note_row, header_row):
+    """One row per register position: who it is, then its land by category
+    (ha, intravilan and extravilan) and/or its buildings."""
+    columns = list(first)
+    bands = []
+    if land:
+        extra, names = land_columns()
+        start = len(columns) + 1
+        bands += [(text, start + 2 * i, start + 2 * i + 1) for i, text in enumerate(names)]
+        columns += extra
+    if buildings:
+        extra, names = building_columns()
+        start = len(columns) + 1
+        bands += [(text, start + 3 * i, start + 3 * i + 2) for i, text in enumerate(names)]
+        columns += extra
+    wb, ws = new_sheet("Contabilitate", landscape=True)
+    # wide lists go over two or three pages across, the holder repeated on each
+    ws.page_setup.fitToWidth = 3 if len(columns) > 32 else 2 if len(columns) > 16 else 1
+    title(ws, heading, len(first) + 6)
+    ws.cell(row=1, column=1).alignment = Alignment(horizontal="left", vertical="center")
+    if note_row:
+        ws.cell(row=note_row, column=1, value=TYPE_NOTE).font = Font(name=FONT, size=8, italic=True)
+    last = header_band(ws, header_row, columns, bands=bands)
+    ws.row_dimensions[last].height = 30
+    data_row(ws, last + 1, columns, len(columns) + 1, 15)
+    names = [marker for _, marker, _ in first].index("#NUMEP") + 1
+    ws.print_title_cols = "$A:${0}".format(get_column_letter(names))
+    save(wb, name)
+
+
+def contab():
+    first = [
+        ("Localitatea", "#LOCALIT", {"width": 14, "shrink": True}),
+        ("ROL", "#ROL", {"width": 7, "align": "center"}),
+        ("Nume si prenume / Denumire", "#NUMEP", {"width": 28, "shrink": True}),
+        ("CNP / CUI", "#CNP", {"width": 14, "align": "center"}),
+    ]
+    accounting("Contab.xlsx", "SITUATIA TERENURILOR SI CONSTRUCTIILOR AFLATE IN PROPRIETATE", first, True, True,
+               None, 3)
+
+
+ADDRESS_COLUMNS = [
+    ("Volum", "#VOLUM", {"width": 6, "align": "center"}),
+    ("Poz.", "#POZ", {"width": 6, "align": "center"}),
+    ("TIP *", "#TIPRA", {"width": 5, "align": "center"}),
+    ("ROL", "#ROL", {"width": 7, "align": "center"}),
+    ("Nume si prenume / Denumire", "#NUMEP", {"width": 26, "shrink": True}),
+    ("CNP / CUI", "#CNP", {"width": 14, "align": "center"}),
+    ("Localitatea", "#LOCALIT", {"width": 13, "shrink": True}),
+    ("Adresa", "#ADRESA", {"width": 26, "shrink": True}),
+    ("Domiciliul", "#DOMICILIUL", {"width": 26, "shrink": True}),
+]
+
+
+def cct():
+    accounting("CCT.xlsx", "TERENURI AFLATE IN PROPRIETATE PE RAZA LOCALITATII", ADDRESS_COLUMNS, True, False,
+               3, 6)
+
+
+def ccc():
+    accounting("CCC.xlsx", "CONSTRUCTII PE RAZA LOCALITATII", ADDRESS_COLUMNS, False, True, 3, 5)
+
+
 def read_catalogue(cli):
     text = subprocess.run([cli, "catalogue"], check=True, capture_output=True).stdout
     return json.loads(text.decode("utf-8"))
@@ -483,3 +758,13 @@ if __name__ == "__main__":
     model_list()
     model_rep()
     alonja()
+    # population lists, PAID, accounting
+    evi_pop()
+    lista_pers()
+    nr_mem()
+    nom_stradal()
+    nom_stradal2()
+    paid()
+    contab()
+    cct()
+    ccc()

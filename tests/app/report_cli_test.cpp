@@ -60,6 +60,27 @@ private Q_SLOTS:
             runCli({"sql", data(), "INSERT INTO CAP3 (IDID, ANUL, S1) VALUES (5, 2012, 25000)", "--write"})
                 .exitCode,
             0);
+        // half a hectare of arable land and a dwelling of 75.50 m2
+        QCOMPARE(runCli({"sql", data(), "INSERT INTO CAP2A (IDID, ANUL, INTRA1) VALUES (5, 2012, 5000)",
+                         "--write"})
+                     .exitCode,
+                 0);
+        QCOMPARE(
+            runCli({"sql", data(), "INSERT INTO CAP11 (IDID, ANUL, S1) VALUES (5, 2012, 7550)", "--write"})
+                .exitCode,
+            0);
+        // one living member, born 1990, in the street Unirii
+        QCOMPARE(runCli({"sql", data(),
+                         "INSERT INTO CAP1 (IDID, ANUL, RAND, NUME, INIT, PRENUME, DATAN, DECEDAT, CODSEX) "
+                         "VALUES (5, 2012, 1, 'POP', 'I', 'Ana', '1990-01-01', 'NU', '2')",
+                         "--write"})
+                     .exitCode,
+                 0);
+        QCOMPARE(
+            runCli({"sql", data(), "UPDATE IDENTIFICARE SET STRADA1 = 'Unirii', NR1 = '3', NUME1 = 'POP ANA'",
+                    "--write"})
+                .exitCode,
+            0);
     }
 
     void writesTheWorkbook()
@@ -94,6 +115,39 @@ private Q_SLOTS:
         QVERIFY(runCli({"sheet", target}).out.contains("B6\t1\n"));
     }
 
+    // The population lists, PAID and the accounting reports: each workbook
+    // written where --out says.
+    void writesTheRegisterLists_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("population") << QStringList{"population", "--sex", "F", "--born-to", "31.12.2012"}
+                                    << "C8\tPOP I. Ana\n";
+        QTest::newRow("birthdays") << QStringList{"birthdays", "--born-from", "1990-01-01", "--born-to",
+                                                  "01.01.1990"}
+                                   << "G6\t1\n";
+        QTest::newRow("families") << QStringList{"families"} << "C6\t1\n";
+        QTest::newRow("streets") << QStringList{"streets"} << "C6\tUNIRII\n";
+        QTest::newRow("street-households") << QStringList{"street-households"} << "C6\tPOP ANA\n";
+        QTest::newRow("paid") << QStringList{"paid"} << "O2\t75.5\n";
+        QTest::newRow("accounting") << QStringList{"accounting"} << "AA5\t75.5\n";
+        QTest::newRow("accounting-land") << QStringList{"accounting-land"} << "J8\t0.5\n";
+        QTest::newRow("accounting-buildings") << QStringList{"accounting-buildings"} << "J7\t75.5\n";
+    }
+
+    void writesTheRegisterLists()
+    {
+        QFETCH(QStringList, arguments);
+        const QString target = m_home.filePath(QStringLiteral("list.xlsx"));
+        const Outcome run = runCli(QStringList{"report", arguments.first(), data(), "2012", "--out", target} +
+                                   arguments.mid(1));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(run.out, QDir::toNativeSeparators(target) + "\n");
+        const Outcome sheet = runCli({"sheet", target});
+        QFETCH(QString, cell);
+        QVERIFY2(sheet.out.contains(cell), qPrintable(sheet.out));
+    }
+
     void listsTheReports()
     {
         const Outcome run = runCli({"report", "--list"});
@@ -107,7 +161,10 @@ private Q_SLOTS:
         for (const QString& line : lines) {
             names << line.section(u'\t', 0, 0);
         }
-        QCOMPARE(names, (QStringList{"totals", "assets", "repertory"}));
+        QCOMPARE(names, (QStringList{"totals", "assets", "repertory",
+                                     // population lists, PAID, accounting
+                                     "population", "birthdays", "families", "streets", "street-households",
+                                     "paid", "accounting", "accounting-land", "accounting-buildings"}));
     }
 
     void refusesAndFails_data()
@@ -133,6 +190,25 @@ private Q_SLOTS:
             << QStringList{"assets", "{data}", "2012", "--if", "3:1:1:3:0"} << 1
             << "Nu exista gospodarii care sa indeplineasca conditiile!";
         QTest::newRow("list with more") << QStringList{"totals", "--list"} << 2 << "--list";
+        // population lists, PAID, accounting
+        QTest::newRow("birthdays without dates")
+            << QStringList{"birthdays", "{data}", "2012", "--born-to", "01.01.2000"} << 2
+            << "--born-from is missing";
+        QTest::newRow("not a date") << QStringList{"population", "{data}", "2012", "--born-to", "31.02.2000"}
+                                    << 2 << "--born-to is a date";
+        QTest::newRow("dates reversed") << QStringList{"birthdays",  "{data}",    "2012",      "--born-from",
+                                                       "02.01.2000", "--born-to", "01.01.2000"}
+                                        << 2 << "--born-from is after --born-to";
+        QTest::newRow("sex unknown") << QStringList{"population", "{data}", "2012", "--sex", "X"} << 2
+                                     << "--sex";
+        QTest::newRow("nobody born then")
+            << QStringList{"birthdays",  "{data}",    "2012",      "--born-from",
+                           "01.01.2000", "--born-to", "01.01.2001"}
+            << 1 << "Nu exista persoane nascute in perioada 01.01.2000 - 01.01.2001!";
+        QTest::newRow("no accounts that year") << QStringList{"accounting-buildings", "{data}", "2013"} << 1
+                                               << "Nu exista pozitii cu date in anul 2013!";
+        QTest::newRow("no members that year") << QStringList{"families", "{data}", "2013"} << 1
+                                              << "Nu exista familii cu membri in viata in anul 2013!";
     }
 
     void refusesAndFails()

@@ -5,12 +5,16 @@
 #include "chapters/fixed_point.h"
 #include "common/template_file.h"
 #include "dbase/database.h"
+#include "documents/accounting.h"
 #include "documents/asset_lists.h"
+#include "documents/paid.h"
+#include "documents/population.h"
 #include "documents/repertory.h"
 #include "documents/template_catalogue.h"
 #include "documents/totals.h"
 #include "store/settings.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +39,32 @@ const QList<ReportEntry>& reports()
          QStringLiteral("Liste dupa bunuri in proprietate: the households meeting --if conditions (--or, "
                         "--locality, --type)")},
         {QStringLiteral("repertory"), QStringLiteral("Repertoar Pozitii: every position of the register")},
+        // population lists, PAID, accounting
+        {QStringLiteral("population"),
+         QStringLiteral("Evidenta populatiei: the living persons of the households of type 1 (--locality, "
+                        "--sex, --born-from, --born-to)")},
+        {QStringLiteral("birthdays"),
+         QStringLiteral("Lista persoane dupa varsta: per household, its living members born from --born-from "
+                        "to --born-to")},
+        {QStringLiteral("families"),
+         QStringLiteral("Centralizator Familii - Numar membri: per locality, the households by number of "
+                        "living members")},
+        {QStringLiteral("streets"),
+         QStringLiteral("Nomenclator stradal - Dupa strazi: the households of each "
+                        "street")},
+        {QStringLiteral("street-households"),
+         QStringLiteral("Nomenclator stradal - Dupa gospodarii: every household and legal entity with its "
+                        "street")},
+        {QStringLiteral("paid"), QStringLiteral("PAID - Lista Constructiilor cu destinatia locuinta: every "
+                                                "dwelling of Cap.11 with its owner")},
+        {QStringLiteral("accounting"),
+         QStringLiteral("Raport Contabilitate / CC - Cumulat: the land and buildings "
+                        "of every position")},
+        {QStringLiteral("accounting-land"),
+         QStringLiteral("Raport Contabilitate / CC - Terenuri: the land of every position, with addresses")},
+        {QStringLiteral("accounting-buildings"),
+         QStringLiteral("Raport Contabilitate / CC - Constructii: the buildings of every position, with "
+                        "addresses")},
     };
     return list;
 }
@@ -66,6 +96,90 @@ int written(const documents::ReportResult& result, const QString& outFile)
     }
     out() << QDir::toNativeSeparators(path) << "\n";
     return 0;
+}
+
+// --- population lists, PAID, accounting ---
+
+// A date of the command line: dd.MM.yyyy or yyyy-MM-dd.
+bool parseDate(const QString& text, QDate* date)
+{
+    *date = QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy"));
+    if (!date->isValid()) {
+        *date = QDate::fromString(text.trimmed(), Qt::ISODate);
+    }
+    return date->isValid();
+}
+
+// --born-from and --born-to; a missing one keeps the date given.
+int bornRange(const Command::Arguments& args, QDate* from, QDate* to)
+{
+    for (const auto& [name, date] :
+         {std::pair{QStringLiteral("born-from"), from}, std::pair{QStringLiteral("born-to"), to}}) {
+        if (args.has(name) && !parseDate(args.option(name), date)) {
+            return usageError(QStringLiteral("--%1 is a date, dd.mm.yyyy").arg(name));
+        }
+        if (!date->isValid()) {
+            return usageError(QStringLiteral("--%1 is missing").arg(name));
+        }
+    }
+    if (*from > *to) {
+        return usageError(QStringLiteral("--born-from is after --born-to"));
+    }
+    return 0;
+}
+
+int registerLists(const QString& name, const Command::Arguments& args, dbase::Database& db,
+                  const common::ReportPlaces& places, const store::SettingsLocation& where, int year)
+{
+    const QString outFile = args.option(QStringLiteral("out"));
+    if (name == QLatin1String("population")) {
+        documents::PopulationSelection selection;
+        selection.locality = args.option(QStringLiteral("locality")).trimmed();
+        const QString sex = args.option(QStringLiteral("sex")).trimmed().toUpper();
+        if (sex == QLatin1String("M")) {
+            selection.sex = documents::PersonSex::Male;
+        } else if (sex == QLatin1String("F")) {
+            selection.sex = documents::PersonSex::Female;
+        } else if (args.has(QStringLiteral("sex"))) {
+            return usageError(QStringLiteral("--sex is M or F"));
+        }
+        selection.bornFrom = documents::NoBirthBound();
+        selection.bornTo = QDate::currentDate();
+        if (const int code = bornRange(args, &selection.bornFrom, &selection.bornTo)) {
+            return code;
+        }
+        return written(documents::WritePopulationRecord(db, places, year, selection, nullptr, {}), outFile);
+    }
+    if (name == QLatin1String("birthdays")) {
+        QDate from;
+        QDate to;
+        if (const int code = bornRange(args, &from, &to)) {
+            return code;
+        }
+        return written(documents::WritePersonsByBirth(db, places, year, from, to, nullptr, {}), outFile);
+    }
+    if (name == QLatin1String("families")) {
+        return written(documents::WriteFamilySizes(db, places, year, nullptr, {}), outFile);
+    }
+    if (name == QLatin1String("streets")) {
+        return written(documents::WriteStreets(db, places, where, nullptr, {}), outFile);
+    }
+    if (name == QLatin1String("street-households")) {
+        return written(documents::WriteStreetsByHousehold(db, places, where, nullptr, {}), outFile);
+    }
+    if (name == QLatin1String("paid")) {
+        return written(documents::WritePaidList(db, places, where, year, nullptr, {}), outFile);
+    }
+    const QList<std::pair<QString, documents::AccountingReport>> accounting{
+        {QStringLiteral("accounting"), documents::AccountingReport::LandAndBuildings},
+        {QStringLiteral("accounting-land"), documents::AccountingReport::Land},
+        {QStringLiteral("accounting-buildings"), documents::AccountingReport::Buildings}};
+    for (const auto& [accountingName, report] : accounting) {
+        if (name == accountingName) {
+            return written(documents::WriteAccountingReport(db, places, year, report, nullptr, {}), outFile);
+        }
+    }
+    return -1;
 }
 
 int totals(const Command::Arguments& args, dbase::Database& db, const common::ReportPlaces& places,
@@ -182,6 +296,10 @@ int report(const Command::Arguments& args)
         return written(documents::WritePositionRepertory(db, places, nullptr, {}),
                        args.option(QStringLiteral("out")));
     }
+    // population lists, PAID, accounting
+    if (const int code = registerLists(name, args, db, places, where, year); code >= 0) {
+        return code;
+    }
     return usageError(QStringLiteral("unknown report '%1' (report --list names them)").arg(name));
 }
 
@@ -209,6 +327,15 @@ void addReportCommands(CommandTable& table)
                           "at least, at most (0: no bound)"),
            QStringLiteral("CHAPTER:ROW:COL:MIN:MAX")},
           {QStringLiteral("or"), QStringLiteral("assets: one condition is enough (else all must hold)")},
+          // population lists, PAID, accounting
+          {QStringLiteral("sex"), QStringLiteral("population: the men (M) or the women (F) only"),
+           QStringLiteral("M|F")},
+          {QStringLiteral("born-from"),
+           QStringLiteral("population, birthdays: born on or after this day (population: no bound)"),
+           QStringLiteral("DD.MM.YYYY")},
+          {QStringLiteral("born-to"),
+           QStringLiteral("population, birthdays: born on or before this day (population: today)"),
+           QStringLiteral("DD.MM.YYYY")},
           {QStringLiteral("out"), QStringLiteral("where the workbook goes instead of Rap<n>.xlsx"),
            QStringLiteral("FILE")}},
          QStringLiteral("writes a report of the report menu for a year"),
