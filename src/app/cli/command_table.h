@@ -75,6 +75,8 @@ void addRecalcCommands(CommandTable& table);
 void addParcelCommands(CommandTable& table);
 void addDocumentCommands(CommandTable& table);
 void addOutreachCommands(CommandTable& table);
+// The import of the old program's register.
+void addPredecessorCommands(CommandTable& table);
 
 // The tool's output: results on stdout, errors on stderr.
 QTextStream& out();
