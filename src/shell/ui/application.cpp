@@ -29,6 +29,7 @@
 #include "store/ui/admin_dialog.h"
 #include "store/ui/log_view.h"
 #include "transfer/ui/backup_dialog.h"
+#include "transfer/ui/predecessor_offer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,6 +72,8 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
     m_windows.selRAL = std::make_unique<documents::ui::TSelRAL>(m_db, *m_windows.feedback);
     m_windows.sugestii = std::make_unique<outreach::ui::TSugestii>(*m_windows.feedback, m_state);
     m_windows.verNewF = std::make_unique<outreach::ui::TVerNewF>(m_state);
+    m_windows.predecessorImport = std::make_unique<transfer::ui::PredecessorImport>(
+        m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); });
     plugChapterPages();
     connectWindows();
 
@@ -106,6 +109,8 @@ void ZavokApplication::connectWindows()
     main.setOpener(MainAction::AssetLists, [this] { m_windows.liste->ShowAssetLists(); });
     main.setOpener(MainAction::PositionRepertory, [this] { m_windows.liste->ShowPositionRepertory(); });
     main.setBackupOpener([this] { return m_windows.form21->RunBackupDialog(); });
+    m_windows.registerWindows->evidente().setPredecessorImport(
+        [this] { return m_windows.predecessorImport->Offer(); });
     m_windows.registerWindows->evidente().setCertificateOpener([this](const reg::ui::PositionRecord& record) {
         m_windows.adeverinta->ShowCertificates(
             {m_state.settings(), QDir(m_state.folders.windowsDir).filePath(QStringLiteral("Temp")),
