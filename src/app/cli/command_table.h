@@ -76,6 +76,8 @@ void addParcelCommands(CommandTable& table);
 void addDocumentCommands(CommandTable& table);
 void addOutreachCommands(CommandTable& table);
 void addMergeCommands(CommandTable& table);
+// The import of the old program's register.
+void addPredecessorCommands(CommandTable& table);
 
 // The tool's output: results on stdout, errors on stderr.
 QTextStream& out();

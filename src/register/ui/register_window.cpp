@@ -99,7 +99,9 @@ bool TEvidente::prepare()
 {
     applyReadOnlyMode();
     fillLocalities();
-    if (m_localitC->count() == 0 && m_offerImport && m_offerImport()) {
+    // The import decides what to offer: the resume of an unfinished one, or
+    // on an empty register a new one.
+    if (m_offerImport && m_offerImport()) {
         return false;
     }
     m_currentPage = 0;

@@ -51,8 +51,9 @@ public:
     // owns every window). The window owns the pages given; a page not given
     // stays blank.
     void setPage(int number, RegisterPage* page);
-    // The import from the predecessor program, offered when the register
-    // is empty; true when an import was carried out (the window is then not
+    // The import from the predecessor program, asked at every opening: it
+    // offers to resume an unfinished import, or on an empty register to
+    // import; true when an import was carried out (the window is then not
     // shown this time).
     void setPredecessorImport(std::function<bool()> offer) { m_offerImport = std::move(offer); }
     // The person search; true when a person was chosen.

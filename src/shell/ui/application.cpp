@@ -30,6 +30,7 @@
 #include "store/ui/log_view.h"
 #include "transfer/ui/backup_dialog.h"
 #include "transfer/ui/merge_from_save.h"
+#include "transfer/ui/predecessor_offer.h"
 #include "transfer/ui/year_copy_dialog.h"
 
 #include <QApplication>
@@ -76,6 +77,8 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
     m_windows.mutaAnF = std::make_unique<transfer::ui::TMutaAnF>(m_db, *m_windows.feedback, m_state);
     m_windows.mergeFromSave = std::make_unique<transfer::ui::MergeFromSave>(m_db, *m_windows.feedback,
                                                                             m_state, m_windows.form3.get());
+    m_windows.predecessorImport = std::make_unique<transfer::ui::PredecessorImport>(
+        m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); });
     plugChapterPages();
     connectWindows();
 
@@ -116,6 +119,8 @@ void ZavokApplication::connectWindows()
         [this](QString* from, QString* to) { return m_windows.mutaAnF->RunYearCopyDialog(from, to); },
         [this](const QString&, const QString&) { m_windows.mutaAnF->CopyYear(); });
     main.setVineCopy([this](const QString& year) { m_windows.mutaAnF->CopyVineToBearing(year); });
+    m_windows.registerWindows->evidente().setPredecessorImport(
+        [this] { return m_windows.predecessorImport->Offer(); });
     m_windows.registerWindows->evidente().setCertificateOpener([this](const reg::ui::PositionRecord& record) {
         m_windows.adeverinta->ShowCertificates(
             {m_state.settings(), QDir(m_state.folders.windowsDir).filePath(QStringLiteral("Temp")),

@@ -10,6 +10,7 @@ namespace transfer::ui {
 class TForm21;
 class TMutaAnF;
 class MergeFromSave;
+class PredecessorImport;
 } // namespace transfer::ui
 namespace reg::ui {
 class RegisterWindows;
@@ -56,13 +57,15 @@ struct ProgramWindows
     std::unique_ptr<reg::ui::RegisterWindows> registerWindows; // TEvidente and its dialogs
     std::unique_ptr<documents::ui::TTotalCap> totalCap;
     std::unique_ptr<documents::ui::TListe> liste;
-    std::unique_ptr<documents::ui::TAdeverintaF> adeverinta;   // certificates, with TDefAdev and TVenituriF
-    std::unique_ptr<documents::ui::TSelRAL> selRAL;            // the register printout
+    std::unique_ptr<documents::ui::TAdeverintaF> adeverinta; // certificates, with TDefAdev and TVenituriF
+    std::unique_ptr<documents::ui::TSelRAL> selRAL;          // the register printout
     std::unique_ptr<outreach::ui::TSugestii> sugestii;
     std::unique_ptr<outreach::ui::TVerNewF> verNewF;
     // The year copy and the vine copy; adding data from a save.
     std::unique_ptr<transfer::ui::TMutaAnF> mutaAnF;
     std::unique_ptr<transfer::ui::MergeFromSave> mergeFromSave;
+    // The import of the old program's register, offered by the register window.
+    std::unique_ptr<transfer::ui::PredecessorImport> predecessorImport;
 };
 
 } // namespace shell::ui
