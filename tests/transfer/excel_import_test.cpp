@@ -221,7 +221,8 @@ private Q_SLOTS:
                               "DATAN, MENTIUNI FROM CAP1 WHERE ANUL = 2012 ORDER BY IDID, RAND"),
             QStringList({"1|1|NU|POPESCU|I|Ion Vasile|1800101221144|1|1|cap de gospodarie|1980-01-01|primar",
                          "1|2|NU|POPESCU|~|Maria|~|2|2|sot/sotie|1982-04-03|~",
-                         "1|3|DA|POPESCU|~|Dan|123|1|4|nepot|~|~", "2|1|NU|~|~|~|~|1|1|cap de gospodarie|~|~"}));
+                         "1|3|DA|POPESCU|~|Dan|123|1|4|nepot|~|~",
+                         "2|1|NU|~|~|~|~|1|1|cap de gospodarie|~|~"}));
         QCOMPARE(fixture::rows(db, "SELECT COUNT(*) FROM CAP1 WHERE ANUL <> 2012 AND NUME <> ''"),
                  QStringList{"0"});
         // Code 9 inside the built-up area, the others outside; totals summed again.

@@ -7,6 +7,7 @@
 #include "store/folders.h"
 #include "transfer/excel_model.h"
 #include "transfer/import_excel.h"
+#include "transfer/vendor_import.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,6 +71,34 @@ int importExcel(const Command::Arguments& args)
     out() << "volumes\t" << result.volumes << "\n"
           << "positions\t" << result.positions << "\n"
           << "members\t" << result.members << "\n";
+    return 0;
+}
+
+int importVendor(const Command::Arguments& args)
+{
+    for (const QString& folder : {args.value(0), args.value(1)}) {
+        if (!QFileInfo(folder).isDir()) {
+            return usageError(QStringLiteral("import-vendor"),
+                              QStringLiteral("%1 is not a folder").arg(folder));
+        }
+    }
+    transfer::VendorImportOptions options;
+    options.dataDir = QFileInfo(args.value(0)).absoluteFilePath();
+    options.sourceDir = QFileInfo(args.value(1)).absoluteFilePath();
+    options.machineDir = store::DefaultWindowsDir();
+    options.userTag = shell::MakeUserTag(platform::hostName(), platform::loginName());
+    const transfer::VendorImportResult result = transfer::ImportVendorTables(options);
+    for (const QString& problem : result.problems) {
+        err() << problem << "\n";
+    }
+    if (!result.done) {
+        err() << QString(result.message).replace(u'\r', u'\n') << "\n";
+        return 1;
+    }
+    out() << "volumes\t" << result.volumes << "\n"
+          << "positions\t" << result.positions << "\n"
+          << "members\t" << result.members << "\n"
+          << "parcels\t" << result.parcels << "\n";
     return 0;
 }
 
