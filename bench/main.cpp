@@ -6,6 +6,7 @@
 #include "chapter_measures.h"
 #include "dbase/database.h"
 #include "document_measures.h"
+#include "import_measures.h"
 #include "measures.h"
 #include "native_sqlite.h"
 #include "recalc_measures.h"
@@ -64,7 +65,7 @@ int main(int argc, char** argv)
     const QCommandLineOption onlyOption(
         u"only"_s,
         u"Run only these groups, comma-separated: engine, reports, window, chapters, volumes, recalc, "
-        "documents, archive (all by default)."_s,
+        "documents, archive, import (all by default)."_s,
         u"GROUPS"_s);
     parser.addOptions({householdsOption, seedOption, cacheOption, regenerateOption, onlyOption});
     parser.process(app);
@@ -148,6 +149,9 @@ int main(int argc, char** argv)
             }
             if (wanted(u"documents"_s)) {
                 bench::runDocumentMeasures(ours, QDir(cache.root()).filePath(u"documents"_s));
+            }
+            if (wanted(u"import"_s)) {
+                bench::runImportMeasures(ours, QDir(cache.root()).filePath(u"import"_s));
             }
         }
     }

@@ -8,7 +8,8 @@ class TLogView;
 } // namespace store::ui
 namespace transfer::ui {
 class TForm21;
-}
+class TImportXLS;
+} // namespace transfer::ui
 namespace reg::ui {
 class RegisterWindows;
 }
@@ -58,6 +59,8 @@ struct ProgramWindows
     std::unique_ptr<documents::ui::TSelRAL> selRAL;            // the register printout
     std::unique_ptr<outreach::ui::TSugestii> sugestii;
     std::unique_ptr<outreach::ui::TVerNewF> verNewF;
+    // The imports of "Import Baza din Excel".
+    std::unique_ptr<transfer::ui::TImportXLS> importXLS;
 };
 
 } // namespace shell::ui
