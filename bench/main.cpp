@@ -6,6 +6,7 @@
 #include "chapter_measures.h"
 #include "dbase/database.h"
 #include "document_measures.h"
+#include "import_measures.h"
 #include "measures.h"
 #include "native_sqlite.h"
 #include "recalc_measures.h"
@@ -65,7 +66,7 @@ int main(int argc, char** argv)
     const QCommandLineOption onlyOption(
         u"only"_s,
         u"Run only these groups, comma-separated: engine, reports, window, chapters, volumes, recalc, "
-        "documents, archive, transfer (all by default)."_s,
+        "documents, archive, transfer, import (all by default)."_s,
         u"GROUPS"_s);
     parser.addOptions({householdsOption, seedOption, cacheOption, regenerateOption, onlyOption});
     parser.process(app);
@@ -152,6 +153,9 @@ int main(int argc, char** argv)
             }
             if (wanted(u"transfer"_s)) {
                 bench::runTransferMeasures(ours, anchor, folder, QDir(cache.root()).filePath(u"transfer"_s));
+            }
+            if (wanted(u"import"_s)) {
+                bench::runImportMeasures(ours, QDir(cache.root()).filePath(u"import"_s));
             }
         }
     }

@@ -738,6 +738,133 @@ def cct():
 
 def ccc():
     accounting("CCC.xlsx", "CONSTRUCTII PE RAZA LOCALITATII", ADDRESS_COLUMNS, False, True, 3, 5)
+# The empty model workbook of the import: 23 sheets in a fixed order, one
+# per table of the register, each with its header rows and an empty body.
+# The import reads sheets by their place, columns by their letter and
+# names a column in its messages by its header text (row 1; row 2 on
+# IDENTIFICARE): keep both as they are.
+MODEL_KEYS = ["LOCALITATEA", "TIP", "VOLUMUL", "POZITIA"]
+MODEL_KEY_WIDTHS = [18, 5, 9, 9]
+IDENTIFICATION_GROUPS = [
+    ("Gospodaria - adresa in localitate", ["Strada", "Nr.", "Bloc", "Scara", "Etaj", "Apart.", "Cod exploatatie",
+                                           "NUI (dupa RO)", "CNP / CUI"]),
+    ("Domiciliul in alta localitate", ["Judet", "Localitate", "SIRUTA", "Strada", "Nr.", "Bloc", "Scara", "Etaj",
+                                       "Apart."]),
+    ("Persoana juridica - sediul", ["Denumire", "Judet", "Localitate", "SIRUTA", "Strada", "Nr.", "Bloc", "Scara",
+                                    "Etaj", "Apart."]),
+    ("Reprezentantul legal", ["Nume", "Localitate", "SIRUTA", "Strada", "Nr.", "Bloc", "Scara", "Etaj", "Apart.",
+                              "NUI", "CUI / CNP"]),
+    ("Subunitatea", ["Denumire", "Judet", "Localitate", "Strada", "Nr.", "Bloc", "Scara", "Etaj", "Apart.",
+                     "Cod exploatatie"]),
+BUILDING_ROWS = ["a) Suprafata construita (m.p.)", "a) Cod material constructii", "a) Anul darii in folosinta",
+                 "b) Suprafata construita (m.p.)", "b) Cod material constructii", "b) Anul darii in folosinta",
+                 "c) Suprafata construita (m.p.)", "c) Cod material constructii", "c) Anul darii in folosinta",
+                 "d) Suprafata construita (m.p.)", "d) Cod material constructii", "d) Anul darii in folosinta",
+                 "Grajduri (m.p.)", "Patule (m.p.)", "Magazii, hambare pt cereale (m.p.)", "Sura, fanar (m.p.)",
+                 "Remize, soproane (m.p.)", "Garaje (m.p.)", "Alte cladiri si constructii-anexe (m.p.)"]
+
+
+def model_header(ws, names, widths, band_row=None):
+    """Row 1 names every column; a second row, when given as {column: text},
+    carries the groups the columns belong to."""
+    rows = 2 if band_row is not None else 1
+    for index, text in enumerate(names, start=1):
+        ws.cell(row=1, column=index, value=text)
+        ws.column_dimensions[ws.cell(row=1, column=index).column_letter].width = widths[index - 1]
+    for column, text in (band_row or {}).items():
+        ws.cell(row=2, column=column, value=text)
+    for row in range(1, rows + 1):
+        ws.row_dimensions[row].height = 40
+        for index in range(1, len(names) + 1):
+            cell = ws.cell(row=row, column=index)
+            cell.font = HEADER
+            cell.fill = HEADER_FILL
+            cell.border = BOX
+            cell.alignment = Alignment(horizontal="center", vertical="center", wrap_text=True)
+    ws.freeze_panes = ws.cell(row=rows + 1, column=1)
+
+
+def model_grid_sheet(ws, sheet):
+    """A chapter of one record per household and year: a column per row code
+    and field, named "<code> <field>", the row's label under it."""
+    names = MODEL_KEYS + ["ANUL"]
+    widths = MODEL_KEY_WIDTHS + [7]
+    bands = {}
+    for row in sheet["rows"]:
+        for index, field in enumerate(sheet["fields"]):
+            heading = field["heading"].replace("|", " ")
+            unit = " (%s)" % field["unit"] if field["unit"] else ""
+            names.append("%02d %s%s" % (row["code"], heading, unit))
+            widths.append(12)
+            if index == 0:
+                bands[len(names)] = row["label"]
+    model_header(ws, names, widths, bands)
+
+
+def model_2010(catalogue):
+    wb, ws = new_sheet("VOLUME", landscape=True)
+    model_header(ws, ["UAT/Comuna", "Cod fiscal", "Localitate componenta", "TIP", "SIRUTA", "Volumul",
+                      "Nr.Pozitii"], [20, 12, 22, 5, 10, 9, 10])
+
+    ws = wb.create_sheet("IDENTIFICARE")
+    names = ["LOCALITATEA", "TIP", "VOLUMUL", "POZITIA", "ROL unic"]
+    widths = MODEL_KEY_WIDTHS + [10]
+    bands = {}
+    for group, labels_ in IDENTIFICATION_GROUPS:
+        bands[len(names) + 1] = group
+        names += labels_
+        widths += [12] * len(labels_)
+    # The names go in row 2 here, the groups above them.
+    model_header(ws, names, widths, bands)
+    for index, text in enumerate(names, start=1):
+        ws.cell(row=2, column=index).value = text
+        ws.cell(row=1, column=index).value = None
+    for column, text in bands.items():
+        ws.cell(row=1, column=column, value=text)
+
+    ws = wb.create_sheet("CAP1")
+    model_header(ws, MODEL_KEYS + ["Cod rand", "Nume", "Initaiala", "Prenume", "CNP", "Cod sex", "Cod", "Denumire",
+                                   "Data nasterii", "MENTIUNI", "DECEDAT"],
+                 MODEL_KEY_WIDTHS + [7, 18, 8, 22, 15, 7, 5, 18, 12, 30, 9])
+
+    chapters = {sheet["name"].replace("Cap.", "CAP").replace(")", "").upper(): sheet
+                for sheet in catalogue["totals"]["chapters"]}
+    land = chapters["CAP2A"]
+    ws = wb.create_sheet("CAP2A")
+    names = MODEL_KEYS + ["ANUL"]
+    bands = {}
+    for row in land["rows"]:
+        bands[len(names) + 1] = row["label"]
+        names += ["%02d TOTAL" % row["code"], "%02d Localitate" % row["code"], "%02d Alte loc." % row["code"]]
+    model_header(ws, names, MODEL_KEY_WIDTHS + [7] + [11] * (len(names) - 5), bands)
+
+    ws = wb.create_sheet("CAP2B")
+    model_header(ws, MODEL_KEYS + ["ANUL", "Cod rand", "Denumirea parcelei / tarlalei", "Nr. tarla", "Nr. parcela",
+                                   "Categoria de folosinta (cod)", "Nr. cadastral", "Bloc fizic", "Intravilan (ha)",
+                                   "Extravilan (ha)", "Denumire act", "Nr. act", "Din data", "Vecin Nord",
+                                   "Vecin Sud", "Vecin Est", "Vecin Vest", "Titulari", "MENTIUNI"],
+                 MODEL_KEY_WIDTHS + [7, 7, 20, 9, 9, 12, 12, 9, 11, 11, 16, 9, 11, 14, 14, 14, 14, 24, 24])
+
+    ws = wb.create_sheet("CAP2C")
+    model_header(ws, MODEL_KEYS + ["Cod rand", "Proprietar", "Unitatea de productie (u.p.)",
+                                   "Unitatea amenajistica (u.a.)", "Suprafata totala (ha)"] +
+                 ["Suprafata in grupa II, > 20 ani, %d (ha)" % year for year in range(2010, 2015)],
+                 MODEL_KEY_WIDTHS + [7, 24, 14, 14, 12] + [12] * 5)
+
+    for name in ["CAP3", "CAP4A", "CAP4B", "CAP4C", "CAP5A", "CAP5B", "CAP5C", "CAP5D", "CAP6", "CAP7", "CAP8",
+                 "CAP9", "CAP10A", "CAP10B"]:
+        ws = wb.create_sheet(name)
+        model_grid_sheet(ws, chapters[name])
+
+    ws = wb.create_sheet("CAP11")
+    model_header(ws, MODEL_KEYS + ["ANUL"] + ["%02d %s" % (code, text) for code, text in
+                                              enumerate(BUILDING_ROWS, start=1)],
+                 MODEL_KEY_WIDTHS + [7] + [13] * len(BUILDING_ROWS))
+
+    for name in ["CAP12", "CAP13"]:
+        ws = wb.create_sheet(name)
+        model_header(ws, MODEL_KEYS + ["Cod rand", "Mentiune"], MODEL_KEY_WIDTHS + [7, 80])
+    save(wb, "Model2010.xlsx")
 
 
 def read_catalogue(cli):
@@ -768,3 +895,4 @@ if __name__ == "__main__":
     contab()
     cct()
     ccc()
+    model_2010(read_catalogue(options.cli))

@@ -78,6 +78,7 @@ void addOutreachCommands(CommandTable& table);
 void addMergeCommands(CommandTable& table);
 // The import of the old program's register.
 void addPredecessorCommands(CommandTable& table);
+void addImportCommands(CommandTable& table);
 
 // The tool's output: results on stdout, errors on stderr.
 QTextStream& out();

@@ -21,5 +21,6 @@ int main(int argc, char** argv)
     cli::addOutreachCommands(table);
     cli::addMergeCommands(table);
     cli::addPredecessorCommands(table);
+    cli::addImportCommands(table);
     return cli::Run(table, app.arguments().mid(1));
 }

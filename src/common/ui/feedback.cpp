@@ -47,9 +47,10 @@ void Feedback::ContorShow(const QString& text, int maximum)
     m_contor->setText(text);
     m_contor->setMaximum(maximum);
     m_contor->setValue(0);
-    if (m_contor->isVisible()) {
+    if (m_contorActive) {
         return;
     }
+    m_contorActive = true;
     m_disabledForm = QApplication::activeWindow();
     if (m_disabledForm) {
         m_disabledForm->setEnabled(false);
@@ -84,6 +85,7 @@ void Feedback::ContorStep()
 
 void Feedback::ContorHide()
 {
+    m_contorActive = false;
     if (QApplication::overrideCursor()) {
         QApplication::restoreOverrideCursor();
     }

@@ -83,6 +83,10 @@ private:
     QList<int> m_answers;
     QList<ShownMessage> m_shown;
     bool m_scripted = false;
+    // Between ContorShow and ContorHide, whether or not the window shows
+    // (a scripted run never shows it): a second ContorShow only starts the
+    // bar again.
+    bool m_contorActive = false;
 };
 
 } // namespace common::ui

@@ -29,6 +29,7 @@
 #include "store/ui/admin_dialog.h"
 #include "store/ui/log_view.h"
 #include "transfer/ui/backup_dialog.h"
+#include "transfer/ui/import_excel_dialog.h"
 #include "transfer/ui/merge_from_save.h"
 #include "transfer/ui/predecessor_offer.h"
 #include "transfer/ui/year_copy_dialog.h"
@@ -79,6 +80,9 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
                                                                             m_state, m_windows.form3.get());
     m_windows.predecessorImport = std::make_unique<transfer::ui::PredecessorImport>(
         m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); });
+    m_windows.importXLS = std::make_unique<transfer::ui::TImportXLS>(
+        *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
+        m_windows.form3.get());
     plugChapterPages();
     connectWindows();
 
@@ -131,6 +135,12 @@ void ZavokApplication::connectWindows()
             {m_state.folders.programDir, m_state.folders.dataDir, m_state.folders.machineTemp},
             m_state.settings(), m_windows.form3->selectedYear().toInt());
     });
+    // The model import replaces the data folder's files: the tables are let go and taken again.
+    transfer::ui::TImportXLS& importXLS = *m_windows.importXLS;
+    importXLS.setDataRelease([this] { m_db.close(); }, [this] { m_db.open(m_state.folders.dataDir); });
+    main.setExcelImport([&importXLS] { return importXLS.ChooseModelWorkbook(); },
+                        [&importXLS] { importXLS.ImportFromModel(); });
+    main.setOpener(MainAction::ForeignImport, [&importXLS] { importXLS.ImportVendorTables(); });
     main.setCouncilNameCheck([this, &admin] { return admin.CheckCouncilName(m_state.readOnlyMode); });
     main.setPasswordCheck(
         [this](const QString& typed) { return store::CheckAdminPassword(m_state.settings(), typed); });

@@ -11,6 +11,7 @@ class TForm21;
 class TMutaAnF;
 class MergeFromSave;
 class PredecessorImport;
+class TImportXLS;
 } // namespace transfer::ui
 namespace reg::ui {
 class RegisterWindows;
@@ -66,6 +67,8 @@ struct ProgramWindows
     std::unique_ptr<transfer::ui::MergeFromSave> mergeFromSave;
     // The import of the old program's register, offered by the register window.
     std::unique_ptr<transfer::ui::PredecessorImport> predecessorImport;
+    // The imports of "Import Baza din Excel".
+    std::unique_ptr<transfer::ui::TImportXLS> importXLS;
 };
 
 } // namespace shell::ui

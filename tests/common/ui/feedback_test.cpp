@@ -215,6 +215,28 @@ private Q_SLOTS:
         QVERIFY(form.isEnabled());
     }
 
+    // Each step of a long command starts the bar again; one hide ends it,
+    // also when the window is never shown (a scripted run).
+    void progressShownPerStepHidesOnce_data()
+    {
+        QTest::addColumn<bool>("scripted");
+        QTest::newRow("shown") << false;
+        QTest::newRow("scripted") << true;
+    }
+
+    void progressShownPerStepHidesOnce()
+    {
+        QFETCH(bool, scripted);
+        Feedback feedback;
+        feedback.setScripted(scripted);
+        feedback.ContorShow("Preluare Volume...", 3);
+        feedback.ContorStep();
+        feedback.ContorShow("Preluare Cap.1...", 5);
+        QCOMPARE(feedback.contorValue(), 0);
+        feedback.ContorHide();
+        QVERIFY(!feedback.contorVisible());
+    }
+
     void balloons()
     {
         Feedback feedback;
