@@ -534,6 +534,27 @@ private Q_SLOTS:
         QCOMPARE(store::PeekId(f.where, "NRADEV"), qint64(40));
     }
 
+    // Every name Adev0.rtf ... Adev99.rtf taken by something that cannot be
+    // replaced: the clerk is told, nothing is overwritten, no number is used.
+    void noFreeName()
+    {
+        fixture::DocumentFolder f;
+        f.fill();
+        createType(f, "ADEVERINTA TEREN", 0, {});
+        store::SetNextId(f.where, "NRADEV", 40);
+        const QDir temp(f.dir.filePath("Temp"));
+        for (int n = 0; n <= 99; ++n) {
+            QVERIFY(temp.mkpath(QStringLiteral("Adev%1.rtf").arg(n)));
+        }
+        const IssueResult result = IssueCertificate(f.db, {f.where, temp.path(), "test"}, request(f));
+        QCOMPARE(result.status, common::CommandStatus::Failed);
+        QVERIFY2(
+            result.notice.text.startsWith(QStringLiteral("Nu gasesc un nume liber pentru adeverinta in ")),
+            qPrintable(result.notice.text));
+        QCOMPARE(store::PeekId(f.where, "NRADEV"), qint64(40));
+        QVERIFY(QFileInfo(temp.filePath("Adev0.rtf")).isDir());
+    }
+
     // The shipped master: one page, Times New Roman, the coat of arms, every
     // key the text names, the same bytes each time.
     void master()
