@@ -465,6 +465,30 @@ def alonja():
     save(wb, "Alonja.xlsx")
 
 
+def model_verif():
+    """The register check: one row per fault found, by position."""
+    columns = [
+        ("Nr.crt.", "%NRCRT", {"width": 6, "align": "center"}),
+        ("Localitatea", "#LOCALIT", {"width": 16, "shrink": True}),
+        ("TIP", "#TIPRA", {"width": 5, "align": "center"}),
+        ("Volum", "#VOLUM", {"width": 6, "align": "center"}),
+        ("Pozitia", "#POZ", {"width": 7, "align": "center"}),
+        ("Capitol", "#CAP", {"width": 7, "align": "center"}),
+        ("Rand", "#RAND", {"width": 6, "align": "center"}),
+        ("Regula", "#REGULA", {"width": 18, "shrink": True}),
+        ("Valori", "#VALORI", {"width": 40, "wrap": True}),
+        ("Neconcordanta", "#MESAJ", {"width": 44, "wrap": True}),
+    ]
+    wb, ws = new_sheet("Verificare", landscape=True)
+    title(ws, "VERIFICAREA REGISTRULUI AGRICOL", len(columns),
+          subtitle="Neconcordantele gasite de regulile registrului")
+    labels(ws, [(3, 2, "Anul:", "[ANUL]"), (3, 5, "Selectia:", "[SELECTIA]"),
+                (4, 2, "Neconcordante:", "[NRPROBLEME]")])
+    last = header_band(ws, 6, columns)
+    data_row(ws, last + 1, columns, len(columns) + 1, 26)
+    save(wb, "ModelVerif.xlsx")
+
+
 def read_catalogue(cli):
     text = subprocess.run([cli, "catalogue"], check=True, capture_output=True).stdout
     return json.loads(text.decode("utf-8"))
@@ -483,3 +507,4 @@ if __name__ == "__main__":
     model_list()
     model_rep()
     alonja()
+    model_verif()

@@ -75,6 +75,7 @@ void addRecalcCommands(CommandTable& table);
 void addParcelCommands(CommandTable& table);
 void addDocumentCommands(CommandTable& table);
 void addOutreachCommands(CommandTable& table);
+void addVerifyCommands(CommandTable& table);
 
 // The tool's output: results on stdout, errors on stderr.
 QTextStream& out();

@@ -19,5 +19,6 @@ int main(int argc, char** argv)
     cli::addRecalcCommands(table);
     cli::addDocumentCommands(table);
     cli::addOutreachCommands(table);
+    cli::addVerifyCommands(table);
     return cli::Run(table, app.arguments().mid(1));
 }
