@@ -11,6 +11,7 @@
 #include "recalc_measures.h"
 #include "register_cache.h"
 #include "report_measures.h"
+#include "verify_measures.h"
 #include "volume_measures.h"
 #include "window_measures.h"
 
@@ -64,7 +65,7 @@ int main(int argc, char** argv)
     const QCommandLineOption onlyOption(
         u"only"_s,
         u"Run only these groups, comma-separated: engine, reports, window, chapters, volumes, recalc, "
-        "documents, archive (all by default)."_s,
+        "documents, archive, verify (all by default)."_s,
         u"GROUPS"_s);
     parser.addOptions({householdsOption, seedOption, cacheOption, regenerateOption, onlyOption});
     parser.process(app);
@@ -148,6 +149,9 @@ int main(int argc, char** argv)
             }
             if (wanted(u"documents"_s)) {
                 bench::runDocumentMeasures(ours, QDir(cache.root()).filePath(u"documents"_s));
+            }
+            if (wanted(u"verify"_s)) {
+                bench::runVerifyMeasures(ours);
             }
         }
     }
