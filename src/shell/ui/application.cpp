@@ -7,6 +7,7 @@
 #include "documents/ui/asset_lists_dialog.h"
 #include "documents/ui/certificate_dialog.h"
 #include "documents/ui/printout_dialog.h"
+#include "documents/ui/register_check_dialog.h"
 #include "documents/ui/totals_dialog.h"
 #include "outreach/successor_notice.h"
 #include "outreach/ui/successor_notice_dialog.h"
@@ -71,6 +72,9 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
     m_windows.selRAL = std::make_unique<documents::ui::TSelRAL>(m_db, *m_windows.feedback);
     m_windows.sugestii = std::make_unique<outreach::ui::TSugestii>(*m_windows.feedback, m_state);
     m_windows.verNewF = std::make_unique<outreach::ui::TVerNewF>(m_state);
+    m_windows.verificare = std::make_unique<documents::ui::TVerificare>(
+        m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
+        [](const QString& path) { platform::openWithShell(path); });
     plugChapterPages();
     connectWindows();
 
@@ -116,6 +120,7 @@ void ZavokApplication::connectWindows()
             {m_state.folders.programDir, m_state.folders.dataDir, m_state.folders.machineTemp},
             m_state.settings(), m_windows.form3->selectedYear().toInt());
     });
+    main.setOpener(MainAction::RegisterCheck, [this] { m_windows.verificare->ShowRegisterCheck(); });
     main.setCouncilNameCheck([this, &admin] { return admin.CheckCouncilName(m_state.readOnlyMode); });
     main.setPasswordCheck(
         [this](const QString& typed) { return store::CheckAdminPassword(m_state.settings(), typed); });

@@ -17,6 +17,7 @@ class TListe;
 class TTotalCap;
 class TAdeverintaF;
 class TSelRAL;
+class TVerificare;
 } // namespace documents::ui
 namespace outreach::ui {
 class TSugestii;
@@ -58,6 +59,8 @@ struct ProgramWindows
     std::unique_ptr<documents::ui::TSelRAL> selRAL;            // the register printout
     std::unique_ptr<outreach::ui::TSugestii> sugestii;
     std::unique_ptr<outreach::ui::TVerNewF> verNewF;
+    // the register check
+    std::unique_ptr<documents::ui::TVerificare> verificare;
 };
 
 } // namespace shell::ui
