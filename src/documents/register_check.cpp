@@ -4,6 +4,7 @@
 #include "dbase/collation.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
+#include "dbase/read_snapshot.h"
 
 #include <QHash>
 #include <algorithm>
@@ -126,6 +127,12 @@ bool CheckRegister(dbase::Database& db, int year, const CheckSelection& selectio
     findings->clear();
     const QList<CheckRule>& rules = RegisterCheckRules();
     Progress steps(progress, int(rules.size()) + 1);
+    // Every rule reads the same state of the register.
+    const dbase::ReadSnapshot snapshot(db);
+    if (!snapshot.isHeld()) {
+        *error = snapshot.error();
+        return false;
+    }
     QHash<qint64, Position> positions;
     if (!selectPositions(db, selection, &positions, error)) {
         return false;
