@@ -76,6 +76,7 @@ void addParcelCommands(CommandTable& table);
 void addDocumentCommands(CommandTable& table);
 void addOutreachCommands(CommandTable& table);
 void addVerifyCommands(CommandTable& table);
+void addHouseholdCommands(CommandTable& table);
 
 // The tool's output: results on stdout, errors on stderr.
 QTextStream& out();

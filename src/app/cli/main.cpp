@@ -20,5 +20,6 @@ int main(int argc, char** argv)
     cli::addDocumentCommands(table);
     cli::addOutreachCommands(table);
     cli::addVerifyCommands(table);
+    cli::addHouseholdCommands(table);
     return cli::Run(table, app.arguments().mid(1));
 }
