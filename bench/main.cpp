@@ -13,6 +13,7 @@
 #include "register_cache.h"
 #include "report_measures.h"
 #include "transfer_measures.h"
+#include "verify_measures.h"
 #include "volume_measures.h"
 #include "window_measures.h"
 
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
     const QCommandLineOption onlyOption(
         u"only"_s,
         u"Run only these groups, comma-separated: engine, reports, window, chapters, volumes, recalc, "
-        "documents, archive, transfer, import (all by default)."_s,
+        "documents, archive, transfer, import, verify (all by default)."_s,
         u"GROUPS"_s);
     parser.addOptions({householdsOption, seedOption, cacheOption, regenerateOption, onlyOption});
     parser.process(app);
@@ -156,6 +157,9 @@ int main(int argc, char** argv)
             }
             if (wanted(u"import"_s)) {
                 bench::runImportMeasures(ours, QDir(cache.root()).filePath(u"import"_s));
+            }
+            if (wanted(u"verify"_s)) {
+                bench::runVerifyMeasures(ours);
             }
         }
     }

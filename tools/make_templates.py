@@ -865,6 +865,25 @@ def model_2010(catalogue):
         ws = wb.create_sheet(name)
         model_header(ws, MODEL_KEYS + ["Cod rand", "Mentiune"], MODEL_KEY_WIDTHS + [7, 80])
     save(wb, "Model2010.xlsx")
+def model_verif():
+    """The register check: one row per fault found, by position."""
+        ("Nr.crt.", "%NRCRT", {"width": 6, "align": "center"}),
+        ("Localitatea", "#LOCALIT", {"width": 16, "shrink": True}),
+        ("Volum", "#VOLUM", {"width": 6, "align": "center"}),
+        ("Capitol", "#CAP", {"width": 7, "align": "center"}),
+        ("Rand", "#RAND", {"width": 6, "align": "center"}),
+        ("Regula", "#REGULA", {"width": 18, "shrink": True}),
+        ("Valori", "#VALORI", {"width": 40, "wrap": True}),
+        ("Neconcordanta", "#MESAJ", {"width": 44, "wrap": True}),
+    ]
+    wb, ws = new_sheet("Verificare", landscape=True)
+    title(ws, "VERIFICAREA REGISTRULUI AGRICOL", len(columns),
+          subtitle="Neconcordantele gasite de regulile registrului")
+    labels(ws, [(3, 2, "Anul:", "[ANUL]"), (3, 5, "Selectia:", "[SELECTIA]"),
+                (4, 2, "Neconcordante:", "[NRPROBLEME]")])
+    last = header_band(ws, 6, columns)
+    data_row(ws, last + 1, columns, len(columns) + 1, 26)
+    save(wb, "ModelVerif.xlsx")
 
 
 def read_catalogue(cli):
@@ -896,3 +915,4 @@ if __name__ == "__main__":
     cct()
     ccc()
     model_2010(read_catalogue(options.cli))
+    model_verif()

@@ -236,6 +236,11 @@ constexpr int kBatch = 500;
 
 } // namespace
 
+int Cap2aRowOfCategory(int category)
+{
+    return category >= 1 && category <= int(kCategoryRow.size()) ? kCategoryRow[size_t(category - 1)] : 0;
+}
+
 QString AnyChoiceText()
 {
     return QStringLiteral("* indiferent *");

@@ -47,6 +47,10 @@ struct RecalcChoice
 
 QString AnyChoiceText(); // "* indiferent *"
 
+// The Cap.2a row a land category 1..11 of the parcels fills; 0 for another
+// number.
+int Cap2aRowOfCategory(int category);
+
 // The households the filter selects, by IDID.
 bool SelectRecalcHouseholds(dbase::Database& db, const RecalcFilter& filter, QList<qint64>* households,
                             QString* error = nullptr);

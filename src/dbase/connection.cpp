@@ -450,7 +450,7 @@ void Connection::unregisterTable(DbfTable* table)
 int Connection::statementEnded(unsigned, void* connection, void* statement, void*)
 {
     auto* self = static_cast<Connection*>(connection);
-    if (!self->m_readLocked) {
+    if (!self->m_readLocked || self->m_readHolds > 0) {
         return 0;
     }
     for (sqlite3_stmt* other = sqlite3_next_stmt(self->m_db, nullptr); other;
@@ -514,6 +514,31 @@ bool Connection::lockForReading(QString* error)
             QThread::msleep(5);
         }
     }
+}
+
+bool Connection::holdReading(QString* error)
+{
+    // Inside a transaction the statements already see one state: the
+    // tables it writes are its own.
+    if (m_phase == Phase::Idle && !lockForReading(error)) {
+        return false;
+    }
+    ++m_readHolds;
+    return true;
+}
+
+void Connection::releaseReading()
+{
+    if (m_readHolds == 0 || --m_readHolds > 0 || !m_readLocked) {
+        return;
+    }
+    for (sqlite3_stmt* other = sqlite3_next_stmt(m_db, nullptr); other;
+         other = sqlite3_next_stmt(m_db, other)) {
+        if (sqlite3_stmt_busy(other)) {
+            return;
+        }
+    }
+    unlockReading();
 }
 
 void Connection::unlockReading()

@@ -96,6 +96,12 @@ public:
     // Before a statement reads a table: no commit of another connection
     // writes the folders until the last running statement ends.
     bool lockForReading(QString* error);
+    // Keeps the folders held for reading from one statement to the next
+    // until as many releases: a report's statements then read one state. A
+    // write of this connection lets go of the hold (it never waits for a
+    // table while holding the folders).
+    bool holdReading(QString* error);
+    void releaseReading();
     bool tableBegin(DbfTable* table, QString* error);
     bool transactionSync(QString* error);
     void transactionCommit();
@@ -163,6 +169,7 @@ private:
     int m_lockTimeoutMs = 15000;
     quint64 m_statement = 0;
     bool m_readLocked = false;
+    int m_readHolds = 0;
     // By folder, so that folders are always locked in the same order.
     std::map<QString, std::unique_ptr<CommitLock>> m_commitLocks;
     std::function<bool(CommitStep, int)> m_commitHook;

@@ -3,6 +3,7 @@
 #include "common/export_xls_model.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
+#include "dbase/read_snapshot.h"
 #include "documents/totals_layout.h"
 #include "store/admin_settings.h"
 
@@ -149,6 +150,11 @@ ReportResult ComputeTotals(dbase::Database& db, const common::ReportPlaces& plac
         volumeParams << selection.type;
     }
 
+    // Every sheet sums the same state of the register.
+    const dbase::ReadSnapshot snapshot(db);
+    if (!snapshot.isHeld()) {
+        return reportFailure(kTitle, snapshot.error());
+    }
     SelectionTable selected(db);
     if (!selected.create(volumeFilter, volumeParams)) {
         return reportFailure(kTitle, db.lastError());

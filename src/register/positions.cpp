@@ -230,6 +230,17 @@ CommandResult AddPosition(const CommandContext& ctx, qint64 idvol, PositionField
     if (!tx.isActive()) {
         return failure(title, ctx.db.lastError());
     }
+    // Another machine may have taken the number since the check: once the
+    // positions are ours to write, nobody else can, and the number is
+    // checked again (a question asked now is asked again by the window).
+    if (!ctx.db.exec(QStringLiteral("UPDATE IDENTIFICARE SET POZ = POZ WHERE IDID = -1"))) {
+        return failure(title, ctx.db.lastError());
+    }
+    target = {};
+    checked = CheckPositionFields(ctx.db, &fields, 0, idvol, answers, &target);
+    if (!checked.done()) {
+        return checked;
+    }
     if (target.insertAtOccupied && !makeRoomAt(ctx.db, idvol, fields.position, &error)) {
         return failure(title, error);
     }

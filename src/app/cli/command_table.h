@@ -79,6 +79,8 @@ void addMergeCommands(CommandTable& table);
 // The import of the old program's register.
 void addPredecessorCommands(CommandTable& table);
 void addImportCommands(CommandTable& table);
+void addVerifyCommands(CommandTable& table);
+void addHouseholdCommands(CommandTable& table);
 
 // The tool's output: results on stdout, errors on stderr.
 QTextStream& out();

@@ -22,5 +22,7 @@ int main(int argc, char** argv)
     cli::addMergeCommands(table);
     cli::addPredecessorCommands(table);
     cli::addImportCommands(table);
+    cli::addVerifyCommands(table);
+    cli::addHouseholdCommands(table);
     return cli::Run(table, app.arguments().mid(1));
 }

@@ -7,6 +7,7 @@
 #include "documents/ui/asset_lists_dialog.h"
 #include "documents/ui/certificate_dialog.h"
 #include "documents/ui/printout_dialog.h"
+#include "documents/ui/register_check_dialog.h"
 #include "documents/ui/totals_dialog.h"
 #include "outreach/successor_notice.h"
 #include "outreach/ui/successor_notice_dialog.h"
@@ -83,6 +84,9 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
     m_windows.importXLS = std::make_unique<transfer::ui::TImportXLS>(
         *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
         m_windows.form3.get());
+    m_windows.verificare = std::make_unique<documents::ui::TVerificare>(
+        m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
+        [](const QString& path) { platform::openWithShell(path); });
     plugChapterPages();
     connectWindows();
 
@@ -141,6 +145,7 @@ void ZavokApplication::connectWindows()
     main.setExcelImport([&importXLS] { return importXLS.ChooseModelWorkbook(); },
                         [&importXLS] { importXLS.ImportFromModel(); });
     main.setOpener(MainAction::ForeignImport, [&importXLS] { importXLS.ImportVendorTables(); });
+    main.setOpener(MainAction::RegisterCheck, [this] { m_windows.verificare->ShowRegisterCheck(); });
     main.setCouncilNameCheck([this, &admin] { return admin.CheckCouncilName(m_state.readOnlyMode); });
     main.setPasswordCheck(
         [this](const QString& typed) { return store::CheckAdminPassword(m_state.settings(), typed); });

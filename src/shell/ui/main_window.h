@@ -52,7 +52,8 @@ enum class MainAction
     Suggestions,
     ForeignImport,
     ChangeHistory,
-    Administration
+    Administration,
+    RegisterCheck
 };
 
 // The main window: a bar across the top of the screen with the buttons that

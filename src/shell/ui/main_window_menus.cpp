@@ -133,6 +133,10 @@ void TForm3::buildPopupMenu2()
                    QStringLiteral("Manual.pdf"));
     addOpenerItem(m_PopupMenu2, QStringLiteral("Istoricul modificarii datelor"), Gate::None, {},
                   MainAction::ChangeHistory);
+
+    // It only reads the register: open in read-only work too.
+    addOpenerItem(m_PopupMenu2, QStringLiteral("Verificare registru"), Gate::None, {},
+                  MainAction::RegisterCheck);
 }
 
 QAction* TForm3::addItem(QMenu* menu, const QString& text, Gate gate, const QString& refusalTitle,

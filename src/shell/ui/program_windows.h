@@ -21,6 +21,7 @@ class TListe;
 class TTotalCap;
 class TAdeverintaF;
 class TSelRAL;
+class TVerificare;
 } // namespace documents::ui
 namespace outreach::ui {
 class TSugestii;
@@ -69,6 +70,8 @@ struct ProgramWindows
     std::unique_ptr<transfer::ui::PredecessorImport> predecessorImport;
     // The imports of "Import Baza din Excel".
     std::unique_ptr<transfer::ui::TImportXLS> importXLS;
+    // the register check
+    std::unique_ptr<documents::ui::TVerificare> verificare;
 };
 
 } // namespace shell::ui

@@ -204,6 +204,7 @@ private Q_SLOTS:
         QVERIFY(p.item("Istoricul modificarii datelor")->isEnabled());
         QVERIFY(p.item("Salvare / Incarcare baza de date")->isEnabled());
         QVERIFY(p.item("Listeaza Zavok")->isEnabled());
+        QVERIFY(p.item("Verificare registru")->isEnabled());
         for (const char* text :
              {"Totaluri pe capitole", "Liste dupa bunuri in proprietate", "Repertoar Pozitii"}) {
             QVERIFY2(p.item(text)->isEnabled(), text);
