@@ -6,6 +6,7 @@
 #include "common/ui/feedback.h"
 #include "documents/ui/asset_lists_dialog.h"
 #include "documents/ui/certificate_dialog.h"
+#include "documents/ui/population_dialog.h"
 #include "documents/ui/printout_dialog.h"
 #include "documents/ui/totals_dialog.h"
 #include "outreach/successor_notice.h"
@@ -69,6 +70,9 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
         [](const QString& path) { platform::openWithShell(path); });
     m_windows.adeverinta = std::make_unique<documents::ui::TAdeverintaF>(m_db, *m_windows.feedback);
     m_windows.selRAL = std::make_unique<documents::ui::TSelRAL>(m_db, *m_windows.feedback);
+    m_windows.eviPop = std::make_unique<documents::ui::TEviPop>(
+        m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
+        [](const QString& path) { platform::openWithShell(path); });
     m_windows.sugestii = std::make_unique<outreach::ui::TSugestii>(*m_windows.feedback, m_state);
     m_windows.verNewF = std::make_unique<outreach::ui::TVerNewF>(m_state);
     plugChapterPages();
@@ -105,6 +109,18 @@ void ZavokApplication::connectWindows()
     main.setOpener(MainAction::TotalsPerChapter, [this] { m_windows.totalCap->ShowTotals(); });
     main.setOpener(MainAction::AssetLists, [this] { m_windows.liste->ShowAssetLists(); });
     main.setOpener(MainAction::PositionRepertory, [this] { m_windows.liste->ShowPositionRepertory(); });
+    // population lists, PAID, accounting
+    documents::ui::TEviPop& eviPop = *m_windows.eviPop;
+    main.setOpener(MainAction::PopulationRegister, [&eviPop] { eviPop.ShowPopulationRecord(); });
+    main.setPersonsByAgeList(
+        [&eviPop](const QDate& first, const QDate& last) { eviPop.ListPersonsByBirth(first, last); });
+    main.setOpener(MainAction::FamilyCentraliser, [&eviPop] { eviPop.ListFamilySizes(); });
+    main.setOpener(MainAction::StreetsByHouseholds, [&eviPop] { eviPop.ListStreetsByHousehold(); });
+    main.setOpener(MainAction::StreetsByStreets, [&eviPop] { eviPop.ListStreets(); });
+    main.setOpener(MainAction::PaidList, [&eviPop] { eviPop.MakePaidList(); });
+    main.setOpener(MainAction::AccountingCumulated, [&eviPop] { eviPop.AccountingLandAndBuildings(); });
+    main.setOpener(MainAction::AccountingLand, [&eviPop] { eviPop.AccountingLand(); });
+    main.setOpener(MainAction::AccountingBuildings, [&eviPop] { eviPop.AccountingBuildings(); });
     main.setBackupOpener([this] { return m_windows.form21->RunBackupDialog(); });
     m_windows.registerWindows->evidente().setCertificateOpener([this](const reg::ui::PositionRecord& record) {
         m_windows.adeverinta->ShowCertificates(

@@ -17,6 +17,7 @@ class TListe;
 class TTotalCap;
 class TAdeverintaF;
 class TSelRAL;
+class TEviPop;
 } // namespace documents::ui
 namespace outreach::ui {
 class TSugestii;
@@ -56,6 +57,8 @@ struct ProgramWindows
     std::unique_ptr<documents::ui::TListe> liste;
     std::unique_ptr<documents::ui::TAdeverintaF> adeverinta;   // certificates, with TDefAdev and TVenituriF
     std::unique_ptr<documents::ui::TSelRAL> selRAL;            // the register printout
+    // population lists, PAID, accounting
+    std::unique_ptr<documents::ui::TEviPop> eviPop;
     std::unique_ptr<outreach::ui::TSugestii> sugestii;
     std::unique_ptr<outreach::ui::TVerNewF> verNewF;
 };

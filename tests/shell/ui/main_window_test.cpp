@@ -194,7 +194,7 @@ private Q_SLOTS:
     {
         Program& p = *m_program;
         p.logIn();
-        for (const char* text : {"Evidenta populatiei", "Cumulat", "Copie datele de pe un An pe altul"}) {
+        for (const char* text : {"Import Rotarexim", "Copie datele de pe un An pe altul"}) {
             QAction* item = p.item(text);
             QVERIFY2(item, text);
             QVERIFY2(!item->isEnabled(), text);
@@ -206,6 +206,13 @@ private Q_SLOTS:
         QVERIFY(p.item("Listeaza Zavok")->isEnabled());
         for (const char* text :
              {"Totaluri pe capitole", "Liste dupa bunuri in proprietate", "Repertoar Pozitii"}) {
+            QVERIFY2(p.item(text)->isEnabled(), text);
+        }
+        // population lists, PAID, accounting
+        for (const char* text :
+             {"Evidenta populatiei", "Lista persoane dupa varsta", "Centralizator Familii - Numar membri",
+              "Dupa gospodarii", "Dupa strazi", "PAID - Lista Constructiilor cu destinatia locuinta",
+              "Cumulat", "Terenuri", "Constructii"}) {
             QVERIFY2(p.item(text)->isEnabled(), text);
         }
         // The suggestion dialog is connected, and the documents are carried.
