@@ -73,8 +73,11 @@ TEviPop::TEviPop(dbase::Database& db, Feedback& feedback, const store::ProcessSt
         {PersonSexText(PersonSex::Any), PersonSexText(PersonSex::Male), PersonSexText(PersonSex::Female)});
     m_Data0 = dateField(this, QStringLiteral("Data0"));
     m_Data1 = dateField(this, QStringLiteral("Data1"));
-    layout->addLayout(FieldLine(this, {{QStringLiteral("Localitatea"), m_Localit, 1}}));
-    layout->addLayout(FieldLine(this, {{QStringLiteral("Sex"), m_Sex, 0}}));
+    auto* chosen = new QVBoxLayout;
+    chosen->addLayout(FieldLine(this, {{QStringLiteral("Localitatea"), m_Localit, 0}}));
+    chosen->addLayout(FieldLine(this, {{QStringLiteral("Sex"), m_Sex, 0}}));
+    AlignFirstLabels(chosen);
+    layout->addLayout(chosen);
     auto* born = NewBoldLabel(this, QStringLiteral("Data nasterii"));
     layout->addWidget(born);
     layout->addLayout(FieldLine(this, {{QStringLiteral("incepand cu data de"), m_Data0, 0},

@@ -6,6 +6,7 @@
 #include "common/ui/feedback.h"
 #include "documents/ui/asset_lists_dialog.h"
 #include "documents/ui/certificate_dialog.h"
+#include "documents/ui/population_dialog.h"
 #include "documents/ui/printout_dialog.h"
 #include "documents/ui/register_check_dialog.h"
 #include "documents/ui/totals_dialog.h"
@@ -74,6 +75,9 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
         [](const QString& path) { platform::openWithShell(path); });
     m_windows.adeverinta = std::make_unique<documents::ui::TAdeverintaF>(m_db, *m_windows.feedback);
     m_windows.selRAL = std::make_unique<documents::ui::TSelRAL>(m_db, *m_windows.feedback);
+    m_windows.eviPop = std::make_unique<documents::ui::TEviPop>(
+        m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
+        [](const QString& path) { platform::openWithShell(path); });
     m_windows.sugestii = std::make_unique<outreach::ui::TSugestii>(*m_windows.feedback, m_state);
     m_windows.verNewF = std::make_unique<outreach::ui::TVerNewF>(m_state);
     m_windows.mutaAnF = std::make_unique<transfer::ui::TMutaAnF>(m_db, *m_windows.feedback, m_state);
@@ -121,6 +125,18 @@ void ZavokApplication::connectWindows()
     main.setOpener(MainAction::TotalsPerChapter, [this] { m_windows.totalCap->ShowTotals(); });
     main.setOpener(MainAction::AssetLists, [this] { m_windows.liste->ShowAssetLists(); });
     main.setOpener(MainAction::PositionRepertory, [this] { m_windows.liste->ShowPositionRepertory(); });
+    // population lists, PAID, accounting
+    documents::ui::TEviPop& eviPop = *m_windows.eviPop;
+    main.setOpener(MainAction::PopulationRegister, [&eviPop] { eviPop.ShowPopulationRecord(); });
+    main.setPersonsByAgeList(
+        [&eviPop](const QDate& first, const QDate& last) { eviPop.ListPersonsByBirth(first, last); });
+    main.setOpener(MainAction::FamilyCentraliser, [&eviPop] { eviPop.ListFamilySizes(); });
+    main.setOpener(MainAction::StreetsByHouseholds, [&eviPop] { eviPop.ListStreetsByHousehold(); });
+    main.setOpener(MainAction::StreetsByStreets, [&eviPop] { eviPop.ListStreets(); });
+    main.setOpener(MainAction::PaidList, [&eviPop] { eviPop.MakePaidList(); });
+    main.setOpener(MainAction::AccountingCumulated, [&eviPop] { eviPop.AccountingLandAndBuildings(); });
+    main.setOpener(MainAction::AccountingLand, [&eviPop] { eviPop.AccountingLand(); });
+    main.setOpener(MainAction::AccountingBuildings, [&eviPop] { eviPop.AccountingBuildings(); });
     main.setBackupOpener([this] { return m_windows.form21->RunBackupDialog(); });
     main.setAddFromSave([this] { return m_windows.mergeFromSave->AddFromSave(); });
     main.setYearCopy(

@@ -22,6 +22,7 @@ class TTotalCap;
 class TAdeverintaF;
 class TSelRAL;
 class TVerificare;
+class TEviPop;
 } // namespace documents::ui
 namespace outreach::ui {
 class TSugestii;
@@ -61,6 +62,8 @@ struct ProgramWindows
     std::unique_ptr<documents::ui::TListe> liste;
     std::unique_ptr<documents::ui::TAdeverintaF> adeverinta; // certificates, with TDefAdev and TVenituriF
     std::unique_ptr<documents::ui::TSelRAL> selRAL;          // the register printout
+    // population lists, PAID, accounting
+    std::unique_ptr<documents::ui::TEviPop> eviPop;
     std::unique_ptr<outreach::ui::TSugestii> sugestii;
     std::unique_ptr<outreach::ui::TVerNewF> verNewF;
     // The year copy and the vine copy; adding data from a save.

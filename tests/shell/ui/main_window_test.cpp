@@ -194,7 +194,7 @@ private Q_SLOTS:
     {
         Program& p = *m_program;
         p.logIn();
-        for (const char* text : {"Evidenta populatiei", "Cumulat"}) {
+        for (const char* text : {"Formular statistic R.AGR.", "Borderou Acte de proprietate - Total"}) {
             QAction* item = p.item(text);
             QVERIFY2(item, text);
             QVERIFY2(!item->isEnabled(), text);
@@ -213,9 +213,16 @@ private Q_SLOTS:
                                  "Cap.2 a) - Copie Total vie (04) la Vie pe rod (05)."}) {
             QVERIFY2(p.item(text)->isEnabled(), text);
         }
+        // population lists, PAID, accounting
+        for (const char* text :
+             {"Evidenta populatiei", "Lista persoane dupa varsta", "Centralizator Familii - Numar membri",
+              "Dupa gospodarii", "Dupa strazi", "PAID - Lista Constructiilor cu destinatia locuinta",
+              "Cumulat", "Terenuri", "Constructii"}) {
+            QVERIFY2(p.item(text)->isEnabled(), text);
+        }
         // The suggestion dialog is connected, and the documents are carried.
-        for (const char* text : {"Condica de sugestii", "Manual de utilizare", "HG 175/2007",
-                                 "Ordinul 153/06.07.2010"}) {
+        for (const char* text :
+             {"Condica de sugestii", "Manual de utilizare", "HG 175/2007", "Ordinul 153/06.07.2010"}) {
             QVERIFY2(p.item(text) && p.item(text)->isEnabled(), text);
         }
     }
