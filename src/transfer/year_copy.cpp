@@ -183,19 +183,21 @@ QList<YearCopyStatement> YearCopyStatements(const YearCopyChapter& chapter, cons
             names << name;
             values << (name == u"ANUL" ? QString::number(choice.target) : formed.value(name, name));
         }
-        // The source rows are set aside first: a statement that reads a table
-        // while appending to it would meet its own new rows.
+        // The source rows are set aside before anything of the table changes:
+        // a table read while appending to it would meet its own new rows, and
+        // one read after rows of it were deleted in the same transaction is
+        // read in short runs.
         const QString aside = QStringLiteral("temp.YEARCOPY_ROWS");
-        statements << YearCopyStatement{
-            table,
-            QStringLiteral("DELETE FROM %1 WHERE ANUL = ? AND %2").arg(table, selected),
-            {choice.target}};
         statements << YearCopyStatement{table, QStringLiteral("DROP TABLE IF EXISTS %1").arg(aside), {}};
         statements << YearCopyStatement{table,
                                         QStringLiteral("CREATE TEMP TABLE YEARCOPY_ROWS AS SELECT %1 FROM %2 "
                                                        "WHERE ANUL = ? AND %3")
                                             .arg(values.join(u", "), table, selected),
                                         {choice.source}};
+        statements << YearCopyStatement{
+            table,
+            QStringLiteral("DELETE FROM %1 WHERE ANUL = ? AND %2").arg(table, selected),
+            {choice.target}};
         statements << YearCopyStatement{
             table,
             QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM %3").arg(table, names.join(u", "), aside),
