@@ -12,6 +12,7 @@
 #include <QFile>
 #include <array>
 #include <cstdio>
+#include <ctime>
 
 namespace bench {
 
@@ -209,16 +210,20 @@ void runImportMeasures(dbase::Database& ours, const QString& scratch)
     options.machineDir = scratch;
     options.userTag = QStringLiteral("bench");
     timer.restart();
+    // The processor time too: on a machine shared with other work the
+    // clock time says more about the others than about the import.
+    const std::clock_t cpuStart = std::clock();
     const transfer::ModelImportResult result = transfer::ImportFromModel(options);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     if (!result.done) {
         std::printf("B19 import-excel: failed; %s\n",
                     qPrintable(QString(result.message).replace(u'\r', u' ')));
     } else {
         std::printf(
-            "B19 import-excel: ours %.2f s for %d households (%d positions, %d members; model of %.1f MB "
-            "written in %.1f s), target < 60 s: %s\n",
-            seconds, households, result.positions, result.members,
+            "B19 import-excel: ours %.2f s (processor %.2f s) for %d households (%d positions, %d members; "
+            "model of %.1f MB written in %.1f s), target < 60 s: %s\n",
+            seconds, cpu, households, result.positions, result.members,
             double(QFileInfo(workbook).size()) / (1024.0 * 1024.0), writing, seconds < 60 ? "met" : "MISSED");
     }
     std::fflush(stdout);

@@ -124,6 +124,17 @@ void addImportCommands(CommandTable& table)
                         "(its sheet, row and column) goes to stderr with exit code 1: FOLDER is then\n"
                         "untouched."),
          importExcel});
+    table.add(
+        {QStringLiteral("import-vendor"),
+         {QStringLiteral("FOLDER"), QStringLiteral("SOURCE_FOLDER")},
+         {},
+         QStringLiteral("converts another vendor's register tables into an empty register"),
+         QStringLiteral("Converts the tables of the other vendor's program in SOURCE_FOLDER (idg2.dbf,\n"
+                        "cap2b.dbf) into the register of the data folder FOLDER, which must have no\n"
+                        "volume or position yet. Prints the volumes, positions, members and parcels\n"
+                        "taken, tab-separated; rows that could not be placed go to stderr. On a\n"
+                        "failure (exit code 1) FOLDER is left as it was."),
+         importVendor});
 }
 
 } // namespace cli
