@@ -1,6 +1,7 @@
 #include "test_registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -94,6 +95,26 @@ private Q_SLOTS:
         QVERIFY(runCli({"sheet", target}).out.contains("B6\t1\n"));
     }
 
+    void writesTheStatisticalForm()
+    {
+        const QString target = m_home.filePath(QStringLiteral("stat.rtf"));
+        const Outcome run = runCli({"report", "statistic", data(), "2012", "--out", target});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(run.out, QDir::toNativeSeparators(target) + "\n");
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.startsWith("{\\rtf1"));
+        QVERIFY(text.contains("inceputul anului 2012"));
+        QVERIFY(!text.contains("[001]"));
+
+        // without --out: RapStat<n>.rtf beside the data folder
+        const Outcome beside = runCli({"report", "statistic", data(), "2012"});
+        QCOMPARE(beside.exitCode, 0);
+        QCOMPARE(beside.out, QDir::toNativeSeparators(m_home.filePath("RapStat0.rtf")) + "\n");
+        QVERIFY(QFile::remove(m_home.filePath("RapStat0.rtf")));
+    }
+
     void listsTheReports()
     {
         const Outcome run = runCli({"report", "--list"});
@@ -107,7 +128,7 @@ private Q_SLOTS:
         for (const QString& line : lines) {
             names << line.section(u'\t', 0, 0);
         }
-        QCOMPARE(names, (QStringList{"totals", "assets", "repertory"}));
+        QCOMPARE(names, (QStringList{"totals", "assets", "repertory", "statistic"}));
     }
 
     void refusesAndFails_data()

@@ -7,6 +7,7 @@
 #include "dbase/database.h"
 #include "documents/asset_lists.h"
 #include "documents/repertory.h"
+#include "documents/statistic.h"
 #include "documents/template_catalogue.h"
 #include "documents/totals.h"
 #include "store/settings.h"
@@ -35,6 +36,9 @@ const QList<ReportEntry>& reports()
          QStringLiteral("Liste dupa bunuri in proprietate: the households meeting --if conditions (--or, "
                         "--locality, --type)")},
         {QStringLiteral("repertory"), QStringLiteral("Repertoar Pozitii: every position of the register")},
+        // the statistical form, the parcel and title lists
+        {QStringLiteral("statistic"),
+         QStringLiteral("Formular statistic R.AGR.: positions, machines and farm buildings by holder (RTF)")},
     };
     return list;
 }
@@ -180,6 +184,12 @@ int report(const Command::Arguments& args)
     }
     if (name == QLatin1String("repertory")) {
         return written(documents::WritePositionRepertory(db, places, nullptr, {}),
+                       args.option(QStringLiteral("out")));
+    }
+    // the statistical form, the parcel and title lists
+    if (name == QLatin1String("statistic")) {
+        return written(documents::MakeStatisticalForm(db, where, {QDir::tempPath(), places.programDir}, year,
+                                                      nullptr, {}),
                        args.option(QStringLiteral("out")));
     }
     return usageError(QStringLiteral("unknown report '%1' (report --list names them)").arg(name));

@@ -7,6 +7,7 @@
 #include "documents/ui/asset_lists_dialog.h"
 #include "documents/ui/certificate_dialog.h"
 #include "documents/ui/printout_dialog.h"
+#include "documents/ui/statistic_form.h"
 #include "documents/ui/totals_dialog.h"
 #include "outreach/successor_notice.h"
 #include "outreach/ui/successor_notice_dialog.h"
@@ -69,6 +70,10 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
         [](const QString& path) { platform::openWithShell(path); });
     m_windows.adeverinta = std::make_unique<documents::ui::TAdeverintaF>(m_db, *m_windows.feedback);
     m_windows.selRAL = std::make_unique<documents::ui::TSelRAL>(m_db, *m_windows.feedback);
+    // the statistical form, the parcel and title lists
+    m_windows.statistica = std::make_unique<documents::ui::TStatistica>(
+        m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
+        [](const QString& path) { platform::openWithShell(path); });
     m_windows.sugestii = std::make_unique<outreach::ui::TSugestii>(*m_windows.feedback, m_state);
     m_windows.verNewF = std::make_unique<outreach::ui::TVerNewF>(m_state);
     plugChapterPages();
@@ -105,6 +110,8 @@ void ZavokApplication::connectWindows()
     main.setOpener(MainAction::TotalsPerChapter, [this] { m_windows.totalCap->ShowTotals(); });
     main.setOpener(MainAction::AssetLists, [this] { m_windows.liste->ShowAssetLists(); });
     main.setOpener(MainAction::PositionRepertory, [this] { m_windows.liste->ShowPositionRepertory(); });
+    // the statistical form, the parcel and title lists
+    main.setOpener(MainAction::StatisticalForm, [this] { m_windows.statistica->MakeStatisticalForm(); });
     main.setBackupOpener([this] { return m_windows.form21->RunBackupDialog(); });
     m_windows.registerWindows->evidente().setCertificateOpener([this](const reg::ui::PositionRecord& record) {
         m_windows.adeverinta->ShowCertificates(

@@ -17,6 +17,8 @@ class TListe;
 class TTotalCap;
 class TAdeverintaF;
 class TSelRAL;
+// the statistical form, the parcel and title lists
+class TStatistica;
 } // namespace documents::ui
 namespace outreach::ui {
 class TSugestii;
@@ -56,6 +58,9 @@ struct ProgramWindows
     std::unique_ptr<documents::ui::TListe> liste;
     std::unique_ptr<documents::ui::TAdeverintaF> adeverinta;   // certificates, with TDefAdev and TVenituriF
     std::unique_ptr<documents::ui::TSelRAL> selRAL;            // the register printout
+
+    // the statistical form
+    std::unique_ptr<documents::ui::TStatistica> statistica;
     std::unique_ptr<outreach::ui::TSugestii> sugestii;
     std::unique_ptr<outreach::ui::TVerNewF> verNewF;
 };

@@ -222,6 +222,33 @@ private Q_SLOTS:
         QVERIFY(!program.app->state().showSuccessorNotice);
     }
 
+    // The report menu's statistical form: written for the main window's
+    // year into the machine's Temp folder, opened, and named in a message.
+    void statisticalFormFromTheMenu()
+    {
+        Program program;
+        program.logIn();
+        dbase::Database& db = program.app->database();
+        QVERIFY(db.exec("INSERT INTO VOLUME (IDVOL, LOCALIT, TIPRA, VOLUM, NRFILE, POZSTART) "
+                        "VALUES (1, 'ARINI', 3, 1, 10, 1)"));
+        QVERIFY(db.exec("INSERT INTO IDENTIFICARE (IDID, IDVOL, POZ, ANULAT) VALUES (7, 1, 1, 'NU')"));
+        QVERIFY(db.exec("INSERT INTO CAP9 (IDID, ANUL, N2) VALUES (7, 2013, 4)"));
+        program.main().findChild<QComboBox*>("Anul")->setCurrentText("2013");
+        program.feedback().clearShown();
+        program.item("Formular statistic R.AGR.")->trigger();
+
+        const QString document =
+            QDir(program.state().folders.windowsDir).filePath(QStringLiteral("Temp/RapStat0.rtf"));
+        QCOMPARE(program.feedback().shown().size(), 1);
+        QCOMPARE(program.feedback().shown().at(0).title, QStringLiteral("Raport Statistic"));
+        QVERIFY2(program.feedback().shown().at(0).text.endsWith(QDir::toNativeSeparators(document)),
+                 qPrintable(program.feedback().shown().at(0).text));
+        QCOMPARE(readFile(m_machine->path("opened.log")).trimmed(), document.toUtf8());
+        const QByteArray written = readFile(document);
+        QVERIFY(written.contains("2013"));
+        QVERIFY(written.contains("\\qr 4\\cell"));
+    }
+
     // The program plugs the chapter pages into the register window; until
     // its chapter is built a page shows its caption.
     void chapterPagesShowTheirCaptions()
