@@ -115,6 +115,31 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(m_home.filePath("RapStat0.rtf")));
     }
 
+    void writesTheParcelAndTitleLists()
+    {
+        QCOMPARE(runCli({"sql", data(),
+                         "INSERT INTO CAP2B (IDID, ANUL, RAND, ACT, NRACT, TARLA, SUPEX, IDCINEL) "
+                         "VALUES (5, 2012, 1, 'TP', '12', 'LUNCA', 25000, -1), "
+                         "(5, 2012, 2, 'TP', NULL, 'DEAL', 5000, -1)",
+                         "--write"})
+                     .exitCode,
+                 0);
+        const QString parcels = m_home.filePath(QStringLiteral("parcels.xlsx"));
+        // an empty act number keeps the parcels without one
+        const Outcome run =
+            runCli({"report", "parcels", data(), "2012", "--act-number", "", "--out", parcels});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QString sheet = runCli({"sheet", parcels}).out;
+        QVERIFY2(sheet.contains("H7\tDEAL\n") && !sheet.contains("LUNCA"), qPrintable(sheet));
+
+        const QString titles = m_home.filePath(QStringLiteral("titles.xlsx"));
+        const Outcome titleRun = runCli({"report", "titles", data(), "2012", "--out", titles});
+        QVERIFY2(titleRun.exitCode == 0, qPrintable(titleRun.err));
+        const QString titleSheet = runCli({"sheet", titles}).out;
+        QVERIFY2(titleSheet.contains("K6\t0.5\n") && titleSheet.contains("K7\t2.5\n"),
+                 qPrintable(titleSheet));
+    }
+
     void listsTheReports()
     {
         const Outcome run = runCli({"report", "--list"});
@@ -128,7 +153,7 @@ private Q_SLOTS:
         for (const QString& line : lines) {
             names << line.section(u'\t', 0, 0);
         }
-        QCOMPARE(names, (QStringList{"totals", "assets", "repertory", "statistic"}));
+        QCOMPARE(names, (QStringList{"totals", "assets", "repertory", "statistic", "parcels", "titles"}));
     }
 
     void refusesAndFails_data()
@@ -154,6 +179,13 @@ private Q_SLOTS:
             << QStringList{"assets", "{data}", "2012", "--if", "3:1:1:3:0"} << 1
             << "Nu exista gospodarii care sa indeplineasca conditiile!";
         QTest::newRow("list with more") << QStringList{"totals", "--list"} << 2 << "--list";
+        QTest::newRow("no parcel kept")
+            << QStringList{"parcels", "{data}", "2012", "--type", "3"} << 1 << "Nu aveti ce lista!";
+        QTest::newRow("category outside the list")
+            << QStringList{"parcels", "{data}", "2012", "--category", "12"} << 2 << "--category";
+        QTest::newRow("sorted by what is not a column")
+            << QStringList{"parcels", "{data}", "2012", "--sort", "POZ;DROP"} << 2 << "--sort";
+        QTest::newRow("no title in the year") << QStringList{"titles", "{data}", "2013"} << 1 << "2013";
     }
 
     void refusesAndFails()

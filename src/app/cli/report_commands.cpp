@@ -6,6 +6,7 @@
 #include "common/template_file.h"
 #include "dbase/database.h"
 #include "documents/asset_lists.h"
+#include "documents/parcel_lists.h"
 #include "documents/repertory.h"
 #include "documents/statistic.h"
 #include "documents/template_catalogue.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <optional>
 
 namespace cli {
 
@@ -39,6 +41,12 @@ const QList<ReportEntry>& reports()
         // the statistical form, the parcel and title lists
         {QStringLiteral("statistic"),
          QStringLiteral("Formular statistic R.AGR.: positions, machines and farm buildings by holder (RTF)")},
+        {QStringLiteral("parcels"),
+         QStringLiteral("Liste Parcele: the parcels of the year kept by the search options (--locality, "
+                        "--type, --holder, --act, ...)")},
+        {QStringLiteral("titles"),
+         QStringLiteral(
+             "Borderou Acte de proprietate - Total: each household's proving acts with their areas")},
     };
     return list;
 }
@@ -141,6 +149,73 @@ int assets(const Command::Arguments& args, dbase::Database& db, const common::Re
                    args.option(QStringLiteral("out")));
 }
 
+// The parcel search: each option given is a criterion of the search window.
+int parcels(const Command::Arguments& args, dbase::Database& db, const common::ReportPlaces& places, int year)
+{
+    documents::ParcelCriteria criteria;
+    const auto text = [&args](const char* name) -> std::optional<QString> {
+        const QString key = QLatin1String(name);
+        return args.options.contains(key) ? std::optional<QString>(args.option(key)) : std::nullopt;
+    };
+    const auto number = [&args](const char* name, int low, int high, std::optional<int>* value) {
+        const QString key = QLatin1String(name);
+        if (!args.options.contains(key)) {
+            return true;
+        }
+        bool ok = false;
+        const int n = args.option(key).toInt(&ok);
+        if (!ok || n < low || n > high) {
+            return false;
+        }
+        *value = n;
+        return true;
+    };
+    criteria.locality = text("locality");
+    criteria.holder = text("holder");
+    criteria.act = text("act");
+    criteria.actNumber = text("act-number");
+    criteria.tarla = text("tarla");
+    criteria.tarlaNumber = text("tarla-number");
+    criteria.parcel = text("parcel");
+    criteria.cadastral = text("cadastral");
+    criteria.block = text("block");
+    criteria.tenant = text("tenant");
+    if (!number("type", 1, 4, &criteria.type)) {
+        return usageError(QStringLiteral("--type is a register type, 1 to 4"));
+    }
+    if (!number("category", 1, 11, &criteria.category)) {
+        return usageError(QStringLiteral("--category is a land category, 1 to 11"));
+    }
+    const QString placement = args.option(QStringLiteral("placement")).toUpper();
+    if (placement == QLatin1String("INTRAVILAN")) {
+        criteria.placement = documents::ParcelCriteria::Placement::Intravilan;
+    } else if (placement == QLatin1String("EXTRAVILAN")) {
+        criteria.placement = documents::ParcelCriteria::Placement::Extravilan;
+    } else if (args.options.contains(QStringLiteral("placement"))) {
+        return usageError(QStringLiteral("--placement is intravilan or extravilan"));
+    }
+    const QString leased = args.option(QStringLiteral("leased")).toUpper();
+    if (leased == QLatin1String("DA")) {
+        criteria.leased = documents::ParcelCriteria::Leased::Yes;
+    } else if (leased == QLatin1String("NU")) {
+        criteria.leased = documents::ParcelCriteria::Leased::No;
+    } else if (args.options.contains(QStringLiteral("leased"))) {
+        return usageError(QStringLiteral("--leased is DA or NU"));
+    }
+    const QString sort = args.option(QStringLiteral("sort")).toUpper();
+    if (!sort.isEmpty() && !documents::ParcelSortColumns().contains(sort)) {
+        return usageError(
+            QStringLiteral("--sort is one of %1").arg(documents::ParcelSortColumns().join(u' ')));
+    }
+    documents::ParcelSearch search(db);
+    QString error;
+    if (!search.build(year, nullptr, &error)) {
+        err() << error << "\n";
+        return 1;
+    }
+    return written(search.list(criteria, sort, places, {}), args.option(QStringLiteral("out")));
+}
+
 int report(const Command::Arguments& args)
 {
     if (args.has(QStringLiteral("list"))) {
@@ -192,6 +267,13 @@ int report(const Command::Arguments& args)
                                                       nullptr, {}),
                        args.option(QStringLiteral("out")));
     }
+    if (name == QLatin1String("parcels")) {
+        return parcels(args, db, places, year);
+    }
+    if (name == QLatin1String("titles")) {
+        return written(documents::MakePropertyTitleList(db, places, year, nullptr, {}),
+                       args.option(QStringLiteral("out")));
+    }
     return usageError(QStringLiteral("unknown report '%1' (report --list names them)").arg(name));
 }
 
@@ -220,7 +302,31 @@ void addReportCommands(CommandTable& table)
            QStringLiteral("CHAPTER:ROW:COL:MIN:MAX")},
           {QStringLiteral("or"), QStringLiteral("assets: one condition is enough (else all must hold)")},
           {QStringLiteral("out"), QStringLiteral("where the workbook goes instead of Rap<n>.xlsx"),
-           QStringLiteral("FILE")}},
+           QStringLiteral("FILE")},
+          // the parcel search (with --locality and --type)
+          {QStringLiteral("holder"), QStringLiteral("parcels: the holder's name"), QStringLiteral("TEXT")},
+          {QStringLiteral("act"), QStringLiteral("parcels: the proving act as listed (\"TP / 15.03.1994\")"),
+           QStringLiteral("TEXT")},
+          {QStringLiteral("act-number"), QStringLiteral("parcels: the act's number; \"\" for none"),
+           QStringLiteral("TEXT")},
+          {QStringLiteral("category"), QStringLiteral("parcels: the land category, 1 to 11"),
+           QStringLiteral("N")},
+          {QStringLiteral("placement"), QStringLiteral("parcels: intravilan or extravilan"),
+           QStringLiteral("WHERE")},
+          {QStringLiteral("tarla"), QStringLiteral("parcels: the tarla's name"), QStringLiteral("TEXT")},
+          {QStringLiteral("tarla-number"), QStringLiteral("parcels: the tarla's number; \"\" for none"),
+           QStringLiteral("TEXT")},
+          {QStringLiteral("parcel"), QStringLiteral("parcels: the parcel's number; \"\" for none"),
+           QStringLiteral("TEXT")},
+          {QStringLiteral("cadastral"), QStringLiteral("parcels: the cadastral number"),
+           QStringLiteral("TEXT")},
+          {QStringLiteral("block"), QStringLiteral("parcels: the physical block"), QStringLiteral("TEXT")},
+          {QStringLiteral("tenant"), QStringLiteral("parcels: the tenant's name"), QStringLiteral("TEXT")},
+          {QStringLiteral("leased"), QStringLiteral("parcels: DA for leased parcels, NU for the others"),
+           QStringLiteral("DA|NU")},
+          {QStringLiteral("sort"),
+           QStringLiteral("parcels: the column the list is sorted by (SUPINC, NUME1, ...)"),
+           QStringLiteral("COLUMN")}},
          QStringLiteral("writes a report of the report menu for a year"),
          QStringLiteral("Writes the report NAME of the data folder FOLDER for YEAR (2010 to 2014) as the\n"
                         "report menu does, and prints the path of the workbook: Rap<n>.xlsx beside\n"

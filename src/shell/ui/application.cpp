@@ -6,6 +6,7 @@
 #include "common/ui/feedback.h"
 #include "documents/ui/asset_lists_dialog.h"
 #include "documents/ui/certificate_dialog.h"
+#include "documents/ui/parcel_window.h"
 #include "documents/ui/printout_dialog.h"
 #include "documents/ui/statistic_form.h"
 #include "documents/ui/totals_dialog.h"
@@ -74,6 +75,9 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
     m_windows.statistica = std::make_unique<documents::ui::TStatistica>(
         m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
         [](const QString& path) { platform::openWithShell(path); });
+    m_windows.parcele = std::make_unique<documents::ui::TParcele>(
+        m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
+        [](const QString& path) { platform::openWithShell(path); });
     m_windows.sugestii = std::make_unique<outreach::ui::TSugestii>(*m_windows.feedback, m_state);
     m_windows.verNewF = std::make_unique<outreach::ui::TVerNewF>(m_state);
     plugChapterPages();
@@ -112,6 +116,8 @@ void ZavokApplication::connectWindows()
     main.setOpener(MainAction::PositionRepertory, [this] { m_windows.liste->ShowPositionRepertory(); });
     // the statistical form, the parcel and title lists
     main.setOpener(MainAction::StatisticalForm, [this] { m_windows.statistica->MakeStatisticalForm(); });
+    main.setOpener(MainAction::Parcels, [this] { m_windows.parcele->ShowParcelLists(); });
+    main.setOpener(MainAction::PropertyTitleList, [this] { m_windows.parcele->MakePropertyTitleList(); });
     main.setBackupOpener([this] { return m_windows.form21->RunBackupDialog(); });
     m_windows.registerWindows->evidente().setCertificateOpener([this](const reg::ui::PositionRecord& record) {
         m_windows.adeverinta->ShowCertificates(

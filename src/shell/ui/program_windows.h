@@ -19,6 +19,7 @@ class TAdeverintaF;
 class TSelRAL;
 // the statistical form, the parcel and title lists
 class TStatistica;
+class TParcele;
 } // namespace documents::ui
 namespace outreach::ui {
 class TSugestii;
@@ -59,8 +60,9 @@ struct ProgramWindows
     std::unique_ptr<documents::ui::TAdeverintaF> adeverinta;   // certificates, with TDefAdev and TVenituriF
     std::unique_ptr<documents::ui::TSelRAL> selRAL;            // the register printout
 
-    // the statistical form
+    // the statistical form; the parcel search, with the property-title list
     std::unique_ptr<documents::ui::TStatistica> statistica;
+    std::unique_ptr<documents::ui::TParcele> parcele;
     std::unique_ptr<outreach::ui::TSugestii> sugestii;
     std::unique_ptr<outreach::ui::TVerNewF> verNewF;
 };
