@@ -140,6 +140,23 @@ private Q_SLOTS:
                  qPrintable(titleSheet));
     }
 
+    void savedFilters()
+    {
+        const Outcome saved = runCli({"filters", data(), "--save", "Cu teren", "--if", "3:1:1:2:0"});
+        QVERIFY2(saved.exitCode == 0, qPrintable(saved.err));
+        QCOMPARE(runCli({"filters", data(), "--save", "CU TEREN", "--if", "3:1:1:3:0"}).exitCode, 1);
+        QCOMPARE(runCli({"filters", data()}).out, QStringLiteral("Cu teren\tSI\t3:1:1:2:0\n"));
+
+        const QString target = m_home.filePath(QStringLiteral("filtered.xlsx"));
+        const Outcome run =
+            runCli({"report", "assets", data(), "2012", "--filter", "cu teren", "--out", target});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(runCli({"sheet", target}).out.contains("O7\t2.5\n"));
+
+        QCOMPARE(runCli({"filters", data(), "--delete", "Cu teren"}).exitCode, 0);
+        QCOMPARE(runCli({"filters", data()}).out, QString());
+    }
+
     void listsTheReports()
     {
         const Outcome run = runCli({"report", "--list"});
@@ -186,6 +203,11 @@ private Q_SLOTS:
         QTest::newRow("sorted by what is not a column")
             << QStringList{"parcels", "{data}", "2012", "--sort", "POZ;DROP"} << 2 << "--sort";
         QTest::newRow("no title in the year") << QStringList{"titles", "{data}", "2013"} << 1 << "2013";
+        QTest::newRow("no such filter") << QStringList{"assets", "{data}", "2012", "--filter", "nimic"} << 2
+                                        << "Nu exista filtrul nimic!";
+        QTest::newRow("filter with conditions")
+            << QStringList{"assets", "{data}", "2012", "--filter", "x", "--if", "3:1:1:2:0"} << 2
+            << "--filter";
     }
 
     void refusesAndFails()

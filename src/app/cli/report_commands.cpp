@@ -4,10 +4,12 @@
 #include "app/cli/command_table.h"
 #include "chapters/fixed_point.h"
 #include "common/template_file.h"
+#include "common/text.h"
 #include "dbase/database.h"
 #include "documents/asset_lists.h"
 #include "documents/parcel_lists.h"
 #include "documents/repertory.h"
+#include "documents/saved_filters.h"
 #include "documents/statistic.h"
 #include "documents/template_catalogue.h"
 #include "documents/totals.h"
@@ -131,6 +133,20 @@ int assets(const Command::Arguments& args, dbase::Database& db, const common::Re
     }
     selection.anyCondition = args.has(QStringLiteral("or"));
     QList<documents::AssetCondition> conditions;
+    // a saved filter gives the conditions and how they join
+    if (args.options.contains(QStringLiteral("filter"))) {
+        if (args.options.contains(QStringLiteral("if")) || args.has(QStringLiteral("or"))) {
+            return usageError(QStringLiteral("--filter takes the place of --if and --or"));
+        }
+        documents::SavedFilter filter;
+        QString problem;
+        if (!documents::FindSavedFilter(store::SettingsLocation{places.dataDir, {}},
+                                        args.option(QStringLiteral("filter")), &filter, &problem)) {
+            return usageError(QStringLiteral("--filter: %1").arg(problem));
+        }
+        conditions = filter.conditions;
+        selection.anyCondition = filter.anyCondition;
+    }
     for (const QString& text : args.options.value(QStringLiteral("if"))) {
         documents::AssetCondition condition;
         if (!parseCondition(text, &condition)) {
@@ -277,6 +293,87 @@ int report(const Command::Arguments& args)
     return usageError(QStringLiteral("unknown report '%1' (report --list names them)").arg(name));
 }
 
+// The bounds of a condition as --if takes them.
+QString conditionText(const documents::AssetCondition& c)
+{
+    const auto bound = [](qint64 units) {
+        QString text = QStringLiteral("%1.%2").arg(units / 10000).arg(units % 10000, 4, 10, QLatin1Char('0'));
+        while (text.endsWith(u'0')) {
+            text.chop(1);
+        }
+        return text.endsWith(u'.') ? text.chopped(1) : text;
+    };
+    return QStringLiteral("%1:%2:%3:%4:%5")
+        .arg(c.chapter)
+        .arg(c.row)
+        .arg(c.column)
+        .arg(bound(c.minimum), bound(c.maximum));
+}
+
+// filters: the saved filters of the lists by assets, listed, saved or deleted.
+int filters(const Command::Arguments& args)
+{
+    const QString dataDir = QFileInfo(args.value(0)).absoluteFilePath();
+    if (args.values.isEmpty() || !QFileInfo(dataDir).isDir()) {
+        return usageError(QStringLiteral("no data folder %1").arg(dataDir));
+    }
+    const store::SettingsLocation where{dataDir, {}};
+    const bool save = args.options.contains(QStringLiteral("save"));
+    const bool remove = args.options.contains(QStringLiteral("delete"));
+    if (save && remove) {
+        return usageError(QStringLiteral("--save and --delete exclude each other"));
+    }
+    const auto shown = [](const common::CommandResult& result) {
+        if (result.done()) {
+            return 0;
+        }
+        err() << QString(result.notice.text).replace(u'\r', u'\n') << "\n";
+        return 1;
+    };
+    if (remove) {
+        return shown(documents::DeleteSavedFilter(where, args.option(QStringLiteral("delete")),
+                                                  {documents::FilterQuestion::DeleteFilter}));
+    }
+    if (save) {
+        documents::SavedFilter filter;
+        filter.name = args.option(QStringLiteral("save"));
+        filter.anyCondition = args.has(QStringLiteral("or"));
+        for (const QString& text : args.options.value(QStringLiteral("if"))) {
+            documents::AssetCondition condition;
+            if (!parseCondition(text, &condition)) {
+                return usageError(QStringLiteral("--if %1: write CHAPTER:ROW:COL:MIN:MAX").arg(text));
+            }
+            filter.conditions << condition;
+        }
+        if (filter.conditions.isEmpty()) {
+            return usageError(QStringLiteral("--save needs at least one --if condition"));
+        }
+        common::Answers answers;
+        answers.give(documents::FilterQuestion::ReplaceFilter, args.has(QStringLiteral("replace")));
+        const common::CommandResult result = documents::SaveFilter(where, filter, answers);
+        if (result.status == common::CommandStatus::Cancelled) {
+            err() << "Filtrul " << common::CleanText(filter.name)
+                  << " exista deja (--replace il inlocuieste).\n";
+            return 1;
+        }
+        return shown(result);
+    }
+    QString problem;
+    for (const documents::SavedFilter& filter : documents::LoadSavedFilters(where, &problem)) {
+        QStringList conditions;
+        for (const documents::AssetCondition& c : filter.conditions) {
+            conditions << conditionText(c);
+        }
+        out() << filter.name << "\t" << (filter.anyCondition ? "SAU" : "SI") << "\t" << conditions.join(u' ')
+              << "\n";
+    }
+    if (!problem.isEmpty()) {
+        err() << problem << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int catalogue(const Command::Arguments&)
 {
     out() << QString::fromUtf8(documents::TemplateCatalogueJson());
@@ -303,6 +400,8 @@ void addReportCommands(CommandTable& table)
           {QStringLiteral("or"), QStringLiteral("assets: one condition is enough (else all must hold)")},
           {QStringLiteral("out"), QStringLiteral("where the workbook goes instead of Rap<n>.xlsx"),
            QStringLiteral("FILE")},
+          {QStringLiteral("filter"), QStringLiteral("assets: the conditions of a saved filter (see filters)"),
+           QStringLiteral("NAME")},
           // the parcel search (with --locality and --type)
           {QStringLiteral("holder"), QStringLiteral("parcels: the holder's name"), QStringLiteral("TEXT")},
           {QStringLiteral("act"), QStringLiteral("parcels: the proving act as listed (\"TP / 15.03.1994\")"),
@@ -334,6 +433,23 @@ void addReportCommands(CommandTable& table)
                         "Exit code 0 when written, 1 when there is nothing to report or the report\n"
                         "failed (the message on stderr), 2 for a wrong command line."),
          report});
+    table.add(
+        {QStringLiteral("filters"),
+         {QStringLiteral("FOLDER")},
+         {{QStringLiteral("save"), QStringLiteral("keeps the --if conditions (--or) under NAME"),
+           QStringLiteral("NAME")},
+          {QStringLiteral("replace"), QStringLiteral("--save: replaces a filter of the same name")},
+          {QStringLiteral("delete"), QStringLiteral("forgets the filter NAME"), QStringLiteral("NAME")},
+          {QStringLiteral("if"), QStringLiteral("--save: a condition, as report assets takes it"),
+           QStringLiteral("CHAPTER:ROW:COL:MIN:MAX")},
+          {QStringLiteral("or"), QStringLiteral("--save: one condition is enough")}},
+         QStringLiteral("the saved filters of the lists by assets"),
+         QStringLiteral("Lists the saved filters of the data folder FOLDER, one a line: the name, SI or\n"
+                        "SAU, the conditions. --save keeps new conditions under a name, --delete\n"
+                        "forgets one; 'report assets --filter NAME' uses one.\n"
+                        "Exit code 0 when done, 1 when refused (the message on stderr), 2 for a wrong\n"
+                        "command line."),
+         filters});
     table.add({QStringLiteral("catalogue"),
                {},
                {},
