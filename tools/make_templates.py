@@ -756,6 +756,7 @@ IDENTIFICATION_GROUPS = [
                               "NUI", "CUI / CNP"]),
     ("Subunitatea", ["Denumire", "Judet", "Localitate", "Strada", "Nr.", "Bloc", "Scara", "Etaj", "Apart.",
                      "Cod exploatatie"]),
+]
 BUILDING_ROWS = ["a) Suprafata construita (m.p.)", "a) Cod material constructii", "a) Anul darii in folosinta",
                  "b) Suprafata construita (m.p.)", "b) Cod material constructii", "b) Anul darii in folosinta",
                  "c) Suprafata construita (m.p.)", "c) Cod material constructii", "c) Anul darii in folosinta",
@@ -864,12 +865,16 @@ def model_2010(catalogue):
     for name in ["CAP12", "CAP13"]:
         ws = wb.create_sheet(name)
         model_header(ws, MODEL_KEYS + ["Cod rand", "Mentiune"], MODEL_KEY_WIDTHS + [7, 80])
+    wb.active = 0
     save(wb, "Model2010.xlsx")
 def model_verif():
     """The register check: one row per fault found, by position."""
+    columns = [
         ("Nr.crt.", "%NRCRT", {"width": 6, "align": "center"}),
         ("Localitatea", "#LOCALIT", {"width": 16, "shrink": True}),
+        ("TIP", "#TIPRA", {"width": 5, "align": "center"}),
         ("Volum", "#VOLUM", {"width": 6, "align": "center"}),
+        ("Pozitia", "#POZ", {"width": 7, "align": "center"}),
         ("Capitol", "#CAP", {"width": 7, "align": "center"}),
         ("Rand", "#RAND", {"width": 6, "align": "center"}),
         ("Regula", "#REGULA", {"width": 18, "shrink": True}),
@@ -884,6 +889,94 @@ def model_verif():
     last = header_band(ws, 6, columns)
     data_row(ws, last + 1, columns, len(columns) + 1, 26)
     save(wb, "ModelVerif.xlsx")
+# The parcel and property-title lists.
+
+def totals_row(ws, row, label_column, sums, first_row, template_row, extra=None):
+    """The TOTAL row under a list: the label, then the sums of columns from
+    the header down to the template row, so they cover the inserted rows."""
+    ws.cell(row=row, column=label_column, value="TOTAL").font = VALUE
+    for column in sums:
+        letter = ws.cell(row=row, column=column).column_letter
+        cell = ws.cell(row=row, column=column,
+                       value="=SUM({0}{1}:{0}{2})".format(letter, first_row, template_row))
+        cell.font = VALUE
+        cell.border = BOX
+        cell.number_format = "0.0000"
+        cell.alignment = Alignment(horizontal="right")
+    if extra:
+        at_row, at_column, formula = extra
+        cell = ws.cell(row=at_row, column=at_column, value=formula)
+        cell.font = VALUE
+        cell.border = BOX
+        cell.number_format = "0.0000"
+        cell.alignment = Alignment(horizontal="right")
+
+
+def model_parc():
+    """The parcels the search window shows, in its order."""
+    columns = [
+        ("Nr. crt.", "%NRCRT", {"width": 6, "align": "center"}),
+        ("Localitatea", "#LOCALIT", {"width": 14, "shrink": True}),
+        ("TIP", "#TIPRA", {"width": 4, "align": "center"}),
+        ("Volum", "#VOLUM", {"width": 6, "align": "center"}),
+        ("Pozitia", "#POZ", {"width": 6, "align": "center"}),
+        ("ROL", "#ROL", {"width": 7, "align": "center"}),
+        ("Cap de gospodarie", "#NUME1", {"width": 24, "shrink": True}),
+        ("Denumire", "#TARLA", {"width": 12, "shrink": True}),
+        ("Numar", "#NRTARLA", {"width": 7, "align": "center"}),
+        ("Parcela", "#NRPARC", {"width": 7, "align": "center"}),
+        ("Categoria", "#CATEGS", {"width": 16, "shrink": True}),
+        ("Intravilan", "#SUPINC", {"width": 10, "align": "right", "format": "0.0000"}),
+        ("Extravilan", "#SUPEXC", {"width": 10, "align": "right", "format": "0.0000"}),
+        ("Dat in arenda lui", "#ARENDAT", {"width": 18, "shrink": True}),
+        ("Denumire / Data", "#ACTDATA", {"width": 20, "shrink": True}),
+        ("Numarul", "#ACTNR", {"width": 8, "align": "center"}),
+        ("Nr. cadastral", "#NRCAD", {"width": 10, "align": "center", "shrink": True}),
+        ("Bloc Fizic", "#BLOCF", {"width": 7, "align": "center"}),
+        ("Nord", "#VECN", {"width": 12, "shrink": True}),
+        ("Sud", "#VECS", {"width": 12, "shrink": True}),
+        ("Est", "#VECE", {"width": 12, "shrink": True}),
+        ("Vest", "#VECV", {"width": 12, "shrink": True}),
+    ]
+    wb, ws = new_sheet("Selectie", landscape=True)
+    ws.cell(row=3, column=7, value="LISTA PARCELE").font = TITLE
+    ws.row_dimensions[3].height = 24
+    last = header_band(ws, 5, columns, bands=[
+        ("Tarlaua", 8, 9),
+        ("Suprafata - ha -", 12, 13),
+        ("Act de proprietate", 15, 16),
+        ("Vecinatati", 19, 22),
+    ])
+    data_row(ws, last + 1, columns, len(columns) + 1, 15)
+    totals_row(ws, last + 2, 11, (12, 13), 6, last + 1, (last + 2, 14, "=L{0}+M{0}".format(last + 2)))
+    save(wb, "ModelParc.xlsx")
+
+
+def bord_tit():
+    """One row per household and proving act, the act's areas summed."""
+    columns = [
+        ("Nr. crt.", "%NRCRT", {"width": 6, "align": "center"}),
+        ("Localitatea", "#LOCALIT", {"width": 16, "shrink": True}),
+        ("TIP", "#TIPRA", {"width": 4, "align": "center"}),
+        ("Vol.", "#VOLUM", {"width": 5, "align": "center"}),
+        ("Poz.", "#POZ", {"width": 5, "align": "center"}),
+        ("Denumire gospodarie", "#NUME", {"width": 30, "shrink": True}),
+        ("Denumire", "#ACT", {"width": 22, "shrink": True}),
+        ("Numar", "#NRACT", {"width": 9, "align": "center"}),
+        ("Din data", "#DATAELIB", {"width": 11, "align": "center", "format": "dd.mm.yyyy"}),
+        ("Intravilan", "#SUPIN", {"width": 11, "align": "right", "format": "0.00"}),
+        ("Extravilan", "#SUPEX", {"width": 11, "align": "right", "format": "0.00"}),
+    ]
+    wb, ws = new_sheet("Borderou", landscape=True)
+    ws.cell(row=2, column=6, value="Borderou acte de proprietate").font = TITLE
+    ws.row_dimensions[2].height = 24
+    last = header_band(ws, 4, columns, bands=[("Act de proprietate", 7, 9), ("- ha -", 10, 11)])
+    data_row(ws, last + 1, columns, len(columns) + 1, 15)
+    totals_row(ws, last + 2, 8, (10, 11), 5, last + 1, (last + 3, 11, "=J{0}+K{0}".format(last + 2)))
+    for column in (10, 11):
+        ws.cell(row=last + 2, column=column).number_format = "0.00"
+    ws.cell(row=last + 3, column=11).number_format = "0.00"
+    save(wb, "BordTit.xlsx")
 
 
 def read_catalogue(cli):
@@ -916,3 +1009,6 @@ if __name__ == "__main__":
     ccc()
     model_2010(read_catalogue(options.cli))
     model_verif()
+    # the parcel and property-title lists
+    model_parc()
+    bord_tit()

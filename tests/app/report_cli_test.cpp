@@ -1,6 +1,7 @@
 #include "test_registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -148,6 +149,68 @@ private Q_SLOTS:
         QVERIFY2(sheet.out.contains(cell), qPrintable(sheet.out));
     }
 
+    void writesTheStatisticalForm()
+    {
+        const QString target = m_home.filePath(QStringLiteral("stat.rtf"));
+        const Outcome run = runCli({"report", "statistic", data(), "2012", "--out", target});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(run.out, QDir::toNativeSeparators(target) + "\n");
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.startsWith("{\\rtf1"));
+        QVERIFY(text.contains("inceputul anului 2012"));
+        QVERIFY(!text.contains("[001]"));
+
+        // without --out: RapStat<n>.rtf beside the data folder
+        const Outcome beside = runCli({"report", "statistic", data(), "2012"});
+        QCOMPARE(beside.exitCode, 0);
+        QCOMPARE(beside.out, QDir::toNativeSeparators(m_home.filePath("RapStat0.rtf")) + "\n");
+        QVERIFY(QFile::remove(m_home.filePath("RapStat0.rtf")));
+    }
+
+    void writesTheParcelAndTitleLists()
+    {
+        QCOMPARE(runCli({"sql", data(),
+                         "INSERT INTO CAP2B (IDID, ANUL, RAND, ACT, NRACT, TARLA, SUPEX, IDCINEL) "
+                         "VALUES (5, 2012, 1, 'TP', '12', 'LUNCA', 25000, -1), "
+                         "(5, 2012, 2, 'TP', NULL, 'DEAL', 5000, -1)",
+                         "--write"})
+                     .exitCode,
+                 0);
+        const QString parcels = m_home.filePath(QStringLiteral("parcels.xlsx"));
+        // an empty act number keeps the parcels without one
+        const Outcome run =
+            runCli({"report", "parcels", data(), "2012", "--act-number", "", "--out", parcels});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QString sheet = runCli({"sheet", parcels}).out;
+        QVERIFY2(sheet.contains("H7\tDEAL\n") && !sheet.contains("LUNCA"), qPrintable(sheet));
+
+        const QString titles = m_home.filePath(QStringLiteral("titles.xlsx"));
+        const Outcome titleRun = runCli({"report", "titles", data(), "2012", "--out", titles});
+        QVERIFY2(titleRun.exitCode == 0, qPrintable(titleRun.err));
+        const QString titleSheet = runCli({"sheet", titles}).out;
+        QVERIFY2(titleSheet.contains("K6\t0.5\n") && titleSheet.contains("K7\t2.5\n"),
+                 qPrintable(titleSheet));
+    }
+
+    void savedFilters()
+    {
+        const Outcome saved = runCli({"filters", data(), "--save", "Cu teren", "--if", "3:1:1:2:0"});
+        QVERIFY2(saved.exitCode == 0, qPrintable(saved.err));
+        QCOMPARE(runCli({"filters", data(), "--save", "CU TEREN", "--if", "3:1:1:3:0"}).exitCode, 1);
+        QCOMPARE(runCli({"filters", data()}).out, QStringLiteral("Cu teren\tSI\t3:1:1:2:0\n"));
+
+        const QString target = m_home.filePath(QStringLiteral("filtered.xlsx"));
+        const Outcome run =
+            runCli({"report", "assets", data(), "2012", "--filter", "cu teren", "--out", target});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(runCli({"sheet", target}).out.contains("O7\t2.5\n"));
+
+        QCOMPARE(runCli({"filters", data(), "--delete", "Cu teren"}).exitCode, 0);
+        QCOMPARE(runCli({"filters", data()}).out, QString());
+    }
+
     void listsTheReports()
     {
         const Outcome run = runCli({"report", "--list"});
@@ -164,7 +227,9 @@ private Q_SLOTS:
         QCOMPARE(names, (QStringList{"totals", "assets", "repertory",
                                      // population lists, PAID, accounting
                                      "population", "birthdays", "families", "streets", "street-households",
-                                     "paid", "accounting", "accounting-land", "accounting-buildings"}));
+                                     "paid", "accounting", "accounting-land", "accounting-buildings",
+                                     // the statistical form, the parcel and title lists
+                                     "statistic", "parcels", "titles"}));
     }
 
     void refusesAndFails_data()
@@ -209,6 +274,18 @@ private Q_SLOTS:
                                                << "Nu exista pozitii cu date in anul 2013!";
         QTest::newRow("no members that year") << QStringList{"families", "{data}", "2013"} << 1
                                               << "Nu exista familii cu membri in viata in anul 2013!";
+        QTest::newRow("no parcel kept")
+            << QStringList{"parcels", "{data}", "2012", "--type", "3"} << 1 << "Nu aveti ce lista!";
+        QTest::newRow("category outside the list")
+            << QStringList{"parcels", "{data}", "2012", "--category", "12"} << 2 << "--category";
+        QTest::newRow("sorted by what is not a column")
+            << QStringList{"parcels", "{data}", "2012", "--sort", "POZ;DROP"} << 2 << "--sort";
+        QTest::newRow("no title in the year") << QStringList{"titles", "{data}", "2013"} << 1 << "2013";
+        QTest::newRow("no such filter") << QStringList{"assets", "{data}", "2012", "--filter", "nimic"} << 2
+                                        << "Nu exista filtrul nimic!";
+        QTest::newRow("filter with conditions")
+            << QStringList{"assets", "{data}", "2012", "--filter", "x", "--if", "3:1:1:2:0"} << 2
+            << "--filter";
     }
 
     void refusesAndFails()

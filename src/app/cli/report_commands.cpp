@@ -4,12 +4,16 @@
 #include "app/cli/command_table.h"
 #include "chapters/fixed_point.h"
 #include "common/template_file.h"
+#include "common/text.h"
 #include "dbase/database.h"
 #include "documents/accounting.h"
 #include "documents/asset_lists.h"
 #include "documents/paid.h"
+#include "documents/parcel_lists.h"
 #include "documents/population.h"
 #include "documents/repertory.h"
+#include "documents/saved_filters.h"
+#include "documents/statistic.h"
 #include "documents/template_catalogue.h"
 #include "documents/totals.h"
 #include "store/settings.h"
@@ -19,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <optional>
 
 namespace cli {
 
@@ -65,6 +70,15 @@ const QList<ReportEntry>& reports()
         {QStringLiteral("accounting-buildings"),
          QStringLiteral("Raport Contabilitate / CC - Constructii: the buildings of every position, with "
                         "addresses")},
+        // the statistical form, the parcel and title lists
+        {QStringLiteral("statistic"),
+         QStringLiteral("Formular statistic R.AGR.: positions, machines and farm buildings by holder (RTF)")},
+        {QStringLiteral("parcels"),
+         QStringLiteral("Liste Parcele: the parcels of the year kept by the search options (--locality, "
+                        "--type, --holder, --act, ...)")},
+        {QStringLiteral("titles"),
+         QStringLiteral(
+             "Borderou Acte de proprietate - Total: each household's proving acts with their areas")},
     };
     return list;
 }
@@ -233,6 +247,20 @@ int assets(const Command::Arguments& args, dbase::Database& db, const common::Re
     }
     selection.anyCondition = args.has(QStringLiteral("or"));
     QList<documents::AssetCondition> conditions;
+    // a saved filter gives the conditions and how they join
+    if (args.options.contains(QStringLiteral("filter"))) {
+        if (args.options.contains(QStringLiteral("if")) || args.has(QStringLiteral("or"))) {
+            return usageError(QStringLiteral("--filter takes the place of --if and --or"));
+        }
+        documents::SavedFilter filter;
+        QString problem;
+        if (!documents::FindSavedFilter(store::SettingsLocation{places.dataDir, {}},
+                                        args.option(QStringLiteral("filter")), &filter, &problem)) {
+            return usageError(QStringLiteral("--filter: %1").arg(problem));
+        }
+        conditions = filter.conditions;
+        selection.anyCondition = filter.anyCondition;
+    }
     for (const QString& text : args.options.value(QStringLiteral("if"))) {
         documents::AssetCondition condition;
         if (!parseCondition(text, &condition)) {
@@ -249,6 +277,73 @@ int assets(const Command::Arguments& args, dbase::Database& db, const common::Re
     }
     return written(documents::WriteAssetList(db, places, year, selection, conditions, nullptr, {}),
                    args.option(QStringLiteral("out")));
+}
+
+// The parcel search: each option given is a criterion of the search window.
+int parcels(const Command::Arguments& args, dbase::Database& db, const common::ReportPlaces& places, int year)
+{
+    documents::ParcelCriteria criteria;
+    const auto text = [&args](const char* name) -> std::optional<QString> {
+        const QString key = QLatin1String(name);
+        return args.options.contains(key) ? std::optional<QString>(args.option(key)) : std::nullopt;
+    };
+    const auto number = [&args](const char* name, int low, int high, std::optional<int>* value) {
+        const QString key = QLatin1String(name);
+        if (!args.options.contains(key)) {
+            return true;
+        }
+        bool ok = false;
+        const int n = args.option(key).toInt(&ok);
+        if (!ok || n < low || n > high) {
+            return false;
+        }
+        *value = n;
+        return true;
+    };
+    criteria.locality = text("locality");
+    criteria.holder = text("holder");
+    criteria.act = text("act");
+    criteria.actNumber = text("act-number");
+    criteria.tarla = text("tarla");
+    criteria.tarlaNumber = text("tarla-number");
+    criteria.parcel = text("parcel");
+    criteria.cadastral = text("cadastral");
+    criteria.block = text("block");
+    criteria.tenant = text("tenant");
+    if (!number("type", 1, 4, &criteria.type)) {
+        return usageError(QStringLiteral("--type is a register type, 1 to 4"));
+    }
+    if (!number("category", 1, 11, &criteria.category)) {
+        return usageError(QStringLiteral("--category is a land category, 1 to 11"));
+    }
+    const QString placement = args.option(QStringLiteral("placement")).toUpper();
+    if (placement == QLatin1String("INTRAVILAN")) {
+        criteria.placement = documents::ParcelCriteria::Placement::Intravilan;
+    } else if (placement == QLatin1String("EXTRAVILAN")) {
+        criteria.placement = documents::ParcelCriteria::Placement::Extravilan;
+    } else if (args.options.contains(QStringLiteral("placement"))) {
+        return usageError(QStringLiteral("--placement is intravilan or extravilan"));
+    }
+    const QString leased = args.option(QStringLiteral("leased")).toUpper();
+    if (leased == QLatin1String("DA")) {
+        criteria.leased = documents::ParcelCriteria::Leased::Yes;
+    } else if (leased == QLatin1String("NU")) {
+        criteria.leased = documents::ParcelCriteria::Leased::No;
+    } else if (args.options.contains(QStringLiteral("leased"))) {
+        return usageError(QStringLiteral("--leased is DA or NU"));
+    }
+    const QString sort = args.option(QStringLiteral("sort")).toUpper();
+    if (!sort.isEmpty() && !documents::ParcelSortColumns().contains(sort)) {
+        return usageError(
+            QStringLiteral("--sort is one of %1").arg(documents::ParcelSortColumns().join(u' ')));
+    }
+    documents::ParcelSearch search(db);
+    QString error;
+    if (!search.build(year, nullptr, &error)) {
+        err() << error << "\n";
+        return 1;
+    }
+    return written(search.list(criteria, sort, places, {}), args.option(QStringLiteral("out")));
 }
 
 int report(const Command::Arguments& args)
@@ -300,7 +395,101 @@ int report(const Command::Arguments& args)
     if (const int code = registerLists(name, args, db, places, where, year); code >= 0) {
         return code;
     }
+    // the statistical form, the parcel and title lists
+    if (name == QLatin1String("statistic")) {
+        return written(documents::MakeStatisticalForm(db, where, {QDir::tempPath(), places.programDir}, year,
+                                                      nullptr, {}),
+                       args.option(QStringLiteral("out")));
+    }
+    if (name == QLatin1String("parcels")) {
+        return parcels(args, db, places, year);
+    }
+    if (name == QLatin1String("titles")) {
+        return written(documents::MakePropertyTitleList(db, places, year, nullptr, {}),
+                       args.option(QStringLiteral("out")));
+    }
     return usageError(QStringLiteral("unknown report '%1' (report --list names them)").arg(name));
+}
+
+// The bounds of a condition as --if takes them.
+QString conditionText(const documents::AssetCondition& c)
+{
+    const auto bound = [](qint64 units) {
+        QString text = QStringLiteral("%1.%2").arg(units / 10000).arg(units % 10000, 4, 10, QLatin1Char('0'));
+        while (text.endsWith(u'0')) {
+            text.chop(1);
+        }
+        return text.endsWith(u'.') ? text.chopped(1) : text;
+    };
+    return QStringLiteral("%1:%2:%3:%4:%5")
+        .arg(c.chapter)
+        .arg(c.row)
+        .arg(c.column)
+        .arg(bound(c.minimum), bound(c.maximum));
+}
+
+// filters: the saved filters of the lists by assets, listed, saved or deleted.
+int filters(const Command::Arguments& args)
+{
+    const QString dataDir = QFileInfo(args.value(0)).absoluteFilePath();
+    if (args.values.isEmpty() || !QFileInfo(dataDir).isDir()) {
+        return usageError(QStringLiteral("no data folder %1").arg(dataDir));
+    }
+    const store::SettingsLocation where{dataDir, {}};
+    const bool save = args.options.contains(QStringLiteral("save"));
+    const bool remove = args.options.contains(QStringLiteral("delete"));
+    if (save && remove) {
+        return usageError(QStringLiteral("--save and --delete exclude each other"));
+    }
+    const auto shown = [](const common::CommandResult& result) {
+        if (result.done()) {
+            return 0;
+        }
+        err() << QString(result.notice.text).replace(u'\r', u'\n') << "\n";
+        return 1;
+    };
+    if (remove) {
+        return shown(documents::DeleteSavedFilter(where, args.option(QStringLiteral("delete")),
+                                                  {documents::FilterQuestion::DeleteFilter}));
+    }
+    if (save) {
+        documents::SavedFilter filter;
+        filter.name = args.option(QStringLiteral("save"));
+        filter.anyCondition = args.has(QStringLiteral("or"));
+        for (const QString& text : args.options.value(QStringLiteral("if"))) {
+            documents::AssetCondition condition;
+            if (!parseCondition(text, &condition)) {
+                return usageError(QStringLiteral("--if %1: write CHAPTER:ROW:COL:MIN:MAX").arg(text));
+            }
+            filter.conditions << condition;
+        }
+        if (filter.conditions.isEmpty()) {
+            return usageError(QStringLiteral("--save needs at least one --if condition"));
+        }
+        common::Answers answers;
+        answers.give(documents::FilterQuestion::ReplaceFilter, args.has(QStringLiteral("replace")));
+        const common::CommandResult result = documents::SaveFilter(where, filter, answers);
+        if (result.status == common::CommandStatus::Cancelled) {
+            err() << "Filtrul " << common::CleanText(filter.name)
+                  << " exista deja (--replace il inlocuieste).\n";
+            return 1;
+        }
+        return shown(result);
+    }
+    QString problem;
+    for (const documents::SavedFilter& filter : documents::LoadSavedFilters(where, &problem)) {
+        QStringList conditions;
+        for (const documents::AssetCondition& c : filter.conditions) {
+            conditions << conditionText(c);
+        }
+        out() << filter.name << "\t" << (filter.anyCondition ? "SAU" : "SI") << "\t" << conditions.join(u' ')
+              << "\n";
+    }
+    if (!problem.isEmpty()) {
+        err() << problem << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 int catalogue(const Command::Arguments&)
@@ -337,7 +526,33 @@ void addReportCommands(CommandTable& table)
            QStringLiteral("population, birthdays: born on or before this day (population: today)"),
            QStringLiteral("DD.MM.YYYY")},
           {QStringLiteral("out"), QStringLiteral("where the workbook goes instead of Rap<n>.xlsx"),
-           QStringLiteral("FILE")}},
+           QStringLiteral("FILE")},
+          {QStringLiteral("filter"), QStringLiteral("assets: the conditions of a saved filter (see filters)"),
+           QStringLiteral("NAME")},
+          // the parcel search (with --locality and --type)
+          {QStringLiteral("holder"), QStringLiteral("parcels: the holder's name"), QStringLiteral("TEXT")},
+          {QStringLiteral("act"), QStringLiteral("parcels: the proving act as listed (\"TP / 15.03.1994\")"),
+           QStringLiteral("TEXT")},
+          {QStringLiteral("act-number"), QStringLiteral("parcels: the act's number; \"\" for none"),
+           QStringLiteral("TEXT")},
+          {QStringLiteral("category"), QStringLiteral("parcels: the land category, 1 to 11"),
+           QStringLiteral("N")},
+          {QStringLiteral("placement"), QStringLiteral("parcels: intravilan or extravilan"),
+           QStringLiteral("WHERE")},
+          {QStringLiteral("tarla"), QStringLiteral("parcels: the tarla's name"), QStringLiteral("TEXT")},
+          {QStringLiteral("tarla-number"), QStringLiteral("parcels: the tarla's number; \"\" for none"),
+           QStringLiteral("TEXT")},
+          {QStringLiteral("parcel"), QStringLiteral("parcels: the parcel's number; \"\" for none"),
+           QStringLiteral("TEXT")},
+          {QStringLiteral("cadastral"), QStringLiteral("parcels: the cadastral number"),
+           QStringLiteral("TEXT")},
+          {QStringLiteral("block"), QStringLiteral("parcels: the physical block"), QStringLiteral("TEXT")},
+          {QStringLiteral("tenant"), QStringLiteral("parcels: the tenant's name"), QStringLiteral("TEXT")},
+          {QStringLiteral("leased"), QStringLiteral("parcels: DA for leased parcels, NU for the others"),
+           QStringLiteral("DA|NU")},
+          {QStringLiteral("sort"),
+           QStringLiteral("parcels: the column the list is sorted by (SUPINC, NUME1, ...)"),
+           QStringLiteral("COLUMN")}},
          QStringLiteral("writes a report of the report menu for a year"),
          QStringLiteral("Writes the report NAME of the data folder FOLDER for YEAR (2010 to 2014) as the\n"
                         "report menu does, and prints the path of the workbook: Rap<n>.xlsx beside\n"
@@ -345,6 +560,23 @@ void addReportCommands(CommandTable& table)
                         "Exit code 0 when written, 1 when there is nothing to report or the report\n"
                         "failed (the message on stderr), 2 for a wrong command line."),
          report});
+    table.add(
+        {QStringLiteral("filters"),
+         {QStringLiteral("FOLDER")},
+         {{QStringLiteral("save"), QStringLiteral("keeps the --if conditions (--or) under NAME"),
+           QStringLiteral("NAME")},
+          {QStringLiteral("replace"), QStringLiteral("--save: replaces a filter of the same name")},
+          {QStringLiteral("delete"), QStringLiteral("forgets the filter NAME"), QStringLiteral("NAME")},
+          {QStringLiteral("if"), QStringLiteral("--save: a condition, as report assets takes it"),
+           QStringLiteral("CHAPTER:ROW:COL:MIN:MAX")},
+          {QStringLiteral("or"), QStringLiteral("--save: one condition is enough")}},
+         QStringLiteral("the saved filters of the lists by assets"),
+         QStringLiteral("Lists the saved filters of the data folder FOLDER, one a line: the name, SI or\n"
+                        "SAU, the conditions. --save keeps new conditions under a name, --delete\n"
+                        "forgets one; 'report assets --filter NAME' uses one.\n"
+                        "Exit code 0 when done, 1 when refused (the message on stderr), 2 for a wrong\n"
+                        "command line."),
+         filters});
     table.add({QStringLiteral("catalogue"),
                {},
                {},

@@ -2,9 +2,13 @@
 
 #include "chapters/fixed_point.h"
 #include "common/distinct_values.h"
+#include "common/text.h"
 #include "common/ui/feedback.h"
 #include "common/ui/form_kit.h"
+#include "common/ui/numeric_edit.h"
+#include "common/ui/run_command.h"
 #include "documents/repertory.h"
+#include "documents/saved_filters.h"
 #include "store/process_state.h"
 
 #include <QComboBox>
@@ -15,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -29,15 +32,13 @@ namespace {
 const QString kAny = QStringLiteral("* indiferent *");
 constexpr int MostConditions = 1000;
 
-// Up to 12 whole digits and 4 decimals.
+// Up to 12 whole digits and 4 decimals, no sign.
 QLineEdit* newBound(QWidget* parent, const QString& name)
 {
-    auto* edit = new QLineEdit(QStringLiteral("0"), parent);
+    auto* edit = new TNumeric(parent);
+    edit->setMask(12, 4);
     edit->setObjectName(name);
-    edit->setAlignment(Qt::AlignRight);
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}(\\.\\d{0,4})?")), edit));
-    SetWidthChars(edit, 16);
+    SetWidthChars(edit, 18);
     return edit;
 }
 
@@ -222,6 +223,21 @@ TListe::TListe(dbase::Database& db, Feedback& feedback, const store::ProcessStat
     m_any->setObjectName(QStringLiteral("ConditiiOptionale"));
     layout->addWidget(m_all);
     layout->addWidget(m_any);
+    // the conditions kept under a name
+    m_NumeFiltru = NewSuggestionCombo(this, QStringLiteral("NumeFiltru"), kSavedFilterNameLength, false);
+    SetWidthChars(m_NumeFiltru, 30);
+    auto* load = NewDialogButton(this, QStringLiteral("Inca&rca filtrul"));
+    load->setObjectName(QStringLiteral("IncarcaFiltruB"));
+    auto* save = NewDialogButton(this, QStringLiteral("Sa&lveaza filtrul"));
+    save->setObjectName(QStringLiteral("SalveazaFiltruB"));
+    auto* forget = NewDialogButton(this, QStringLiteral("Sterge f&iltrul"));
+    forget->setObjectName(QStringLiteral("StergeFiltruB"));
+    layout->addLayout(FieldLine(
+        this,
+        {{QStringLiteral("Filtru salvat"), m_NumeFiltru, 1}, {{}, load, 0}, {{}, save, 0}, {{}, forget, 0}}));
+    connect(load, &QPushButton::clicked, this, &TListe::IncarcaFiltruClick);
+    connect(save, &QPushButton::clicked, this, &TListe::SalveazaFiltruClick);
+    connect(forget, &QPushButton::clicked, this, &TListe::StergeFiltruClick);
     auto* buttons = new QHBoxLayout;
     auto* add = NewDialogButton(this, QStringLiteral("A&dauga Conditie"));
     auto* remove = NewDialogButton(this, QStringLiteral("&Sterge Conditie"));
@@ -249,8 +265,56 @@ void TListe::ShowAssetLists()
     m_all->setChecked(true);
     m_conditions.clear();
     showConditions();
+    fillSavedFilters();
     m_Localit->setFocus();
     exec();
+}
+
+void TListe::fillSavedFilters()
+{
+    QString problem;
+    QStringList names;
+    for (const SavedFilter& filter : LoadSavedFilters(m_state.settings(), &problem)) {
+        names << filter.name;
+    }
+    SetSuggestions(m_NumeFiltru, names);
+}
+
+void TListe::IncarcaFiltruClick()
+{
+    SavedFilter filter;
+    QString problem;
+    if (!FindSavedFilter(m_state.settings(), m_NumeFiltru->currentText(), &filter, &problem)) {
+        m_feedback.ShowProblemBalloon(problem, m_NumeFiltru);
+        return;
+    }
+    m_conditions = filter.conditions;
+    (filter.anyCondition ? m_any : m_all)->setChecked(true);
+    showConditions();
+    m_grid->selectRow(int(m_conditions.size()) - 1);
+}
+
+void TListe::SalveazaFiltruClick()
+{
+    SavedFilter filter{m_NumeFiltru->currentText(), m_any->isChecked(), m_conditions};
+    const common::CommandResult result =
+        RunCommand(m_feedback, this, [this, &filter](const Answers& answers) {
+            return SaveFilter(m_state.settings(), filter, answers);
+        });
+    if (result.done()) {
+        fillSavedFilters();
+        m_NumeFiltru->setEditText(common::CleanText(filter.name));
+    }
+}
+
+void TListe::StergeFiltruClick()
+{
+    const common::CommandResult result = RunCommand(m_feedback, this, [this](const Answers& answers) {
+        return DeleteSavedFilter(m_state.settings(), m_NumeFiltru->currentText(), answers);
+    });
+    if (result.done()) {
+        fillSavedFilters();
+    }
 }
 
 void TListe::Button1Click()

@@ -75,6 +75,11 @@ private:
     void Button2Click();
     void MemoButClick();
     void showConditions();
+    // The saved filters: loaded into the conditions, saved from them, deleted.
+    void IncarcaFiltruClick();
+    void SalveazaFiltruClick();
+    void StergeFiltruClick();
+    void fillSavedFilters();
     common::ReportPlaces places() const;
     void finished(const ReportResult& result, const QString& title, const QString& what);
 
@@ -90,6 +95,7 @@ private:
     QTableWidget* m_grid = nullptr;
     QRadioButton* m_all = nullptr;
     QRadioButton* m_any = nullptr;
+    QComboBox* m_NumeFiltru = nullptr;
 };
 
 } // namespace documents::ui

@@ -6,9 +6,11 @@
 #include "common/ui/feedback.h"
 #include "documents/ui/asset_lists_dialog.h"
 #include "documents/ui/certificate_dialog.h"
+#include "documents/ui/parcel_window.h"
 #include "documents/ui/population_dialog.h"
 #include "documents/ui/printout_dialog.h"
 #include "documents/ui/register_check_dialog.h"
+#include "documents/ui/statistic_form.h"
 #include "documents/ui/totals_dialog.h"
 #include "outreach/successor_notice.h"
 #include "outreach/ui/successor_notice_dialog.h"
@@ -78,6 +80,13 @@ ZavokApplication::ZavokApplication(const QStringList& arguments, const QString& 
     m_windows.eviPop = std::make_unique<documents::ui::TEviPop>(
         m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
         [](const QString& path) { platform::openWithShell(path); });
+    // the statistical form, the parcel and title lists
+    m_windows.statistica = std::make_unique<documents::ui::TStatistica>(
+        m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
+        [](const QString& path) { platform::openWithShell(path); });
+    m_windows.parcele = std::make_unique<documents::ui::TParcele>(
+        m_db, *m_windows.feedback, m_state, [this] { return m_windows.form3->selectedYear().toInt(); },
+        [](const QString& path) { platform::openWithShell(path); });
     m_windows.sugestii = std::make_unique<outreach::ui::TSugestii>(*m_windows.feedback, m_state);
     m_windows.verNewF = std::make_unique<outreach::ui::TVerNewF>(m_state);
     m_windows.mutaAnF = std::make_unique<transfer::ui::TMutaAnF>(m_db, *m_windows.feedback, m_state);
@@ -137,6 +146,10 @@ void ZavokApplication::connectWindows()
     main.setOpener(MainAction::AccountingCumulated, [&eviPop] { eviPop.AccountingLandAndBuildings(); });
     main.setOpener(MainAction::AccountingLand, [&eviPop] { eviPop.AccountingLand(); });
     main.setOpener(MainAction::AccountingBuildings, [&eviPop] { eviPop.AccountingBuildings(); });
+    // the statistical form, the parcel and title lists
+    main.setOpener(MainAction::StatisticalForm, [this] { m_windows.statistica->MakeStatisticalForm(); });
+    main.setOpener(MainAction::Parcels, [this] { m_windows.parcele->ShowParcelLists(); });
+    main.setOpener(MainAction::PropertyTitleList, [this] { m_windows.parcele->MakePropertyTitleList(); });
     main.setBackupOpener([this] { return m_windows.form21->RunBackupDialog(); });
     main.setAddFromSave([this] { return m_windows.mergeFromSave->AddFromSave(); });
     main.setYearCopy(

@@ -23,6 +23,9 @@ class TAdeverintaF;
 class TSelRAL;
 class TVerificare;
 class TEviPop;
+// the statistical form, the parcel and title lists
+class TStatistica;
+class TParcele;
 } // namespace documents::ui
 namespace outreach::ui {
 class TSugestii;
@@ -64,6 +67,9 @@ struct ProgramWindows
     std::unique_ptr<documents::ui::TSelRAL> selRAL;          // the register printout
     // population lists, PAID, accounting
     std::unique_ptr<documents::ui::TEviPop> eviPop;
+    // the statistical form; the parcel search, with the property-title list
+    std::unique_ptr<documents::ui::TStatistica> statistica;
+    std::unique_ptr<documents::ui::TParcele> parcele;
     std::unique_ptr<outreach::ui::TSugestii> sugestii;
     std::unique_ptr<outreach::ui::TVerNewF> verNewF;
     // The year copy and the vine copy; adding data from a save.

@@ -1,5 +1,7 @@
 #include "../report_fixture.h"
 #include "common/ui/feedback.h"
+#include "common/ui/numeric_edit.h"
+#include "documents/saved_filters.h"
 #include "documents/ui/asset_lists_dialog.h"
 #include "sheets/workbook_reader.h"
 #include "store/process_state.h"
@@ -145,6 +147,98 @@ private Q_SLOTS:
                  (QStringList{"Nu ati pus nicio conditie!", "Nu aveti ce sterge!",
                               "Nu ati specificat nicio valoare!", "Aici trebuie o valoare intreaga!"}));
         QVERIFY(desk.opened.isEmpty());
+    }
+
+    // The bounds are numeric fields of 12 whole digits and 4 decimals,
+    // without a sign: keys that would break that are refused.
+    void boundsTakeOnlyNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a decimal bound") << "2.5"
+                                         << "2.5";
+        QTest::newRow("a fifth decimal refused") << "1.23456"
+                                                 << "1.2345";
+        QTest::newRow("no sign") << "-7"
+                                 << "7";
+        QTest::newRow("a 13th whole digit refused") << "1234567890123"
+                                                    << "123456789012";
+        QTest::newRow("letters refused") << "a1b"
+                                         << "1";
+        QTest::newRow("one separator") << "3..5"
+                                       << "3.5";
+    }
+
+    void boundsTakeOnlyNumbers()
+    {
+        QFETCH(QString, typed);
+        ListDesk desk;
+        TFiltruAdd& filtru = desk.liste->conditionDialog();
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* minim = filtru.findChild<QLineEdit*>("Minim");
+            QVERIFY(qobject_cast<common::ui::TNumeric*>(minim));
+            minim->setFocus();
+            QTest::keyClicks(minim, typed);
+            shown = minim->text();
+            filtru.reject();
+        });
+        documents::AssetCondition condition;
+        QVERIFY(!filtru.AskCondition(&condition));
+        QTEST(shown, "shown");
+    }
+
+    // A filter saved under a name comes back in a later opening with its
+    // conditions and its AND/OR; saving over it and deleting it ask first.
+    void savedFilters()
+    {
+        ListDesk desk;
+        QTimer::singleShot(0, [&] {
+            desk.addCondition(0, 0, 1, "1", "0");
+            desk.liste->findChild<QRadioButton*>("ConditiiOptionale")->setChecked(true);
+            desk.liste->findChild<QComboBox*>("NumeFiltru")->setEditText("Cu teren");
+            desk.liste->findChild<QPushButton*>("SalveazaFiltruB")->click();
+            desk.liste->reject();
+        });
+        desk.liste->ShowAssetLists();
+        QCOMPARE(desk.feedback.shown().size(), 0);
+
+        QStringList grid;
+        QStringList names;
+        bool anyChecked = false;
+        QTimer::singleShot(0, [&] {
+            auto* name = desk.liste->findChild<QComboBox*>("NumeFiltru");
+            for (int i = 0; i < name->count(); ++i) {
+                names << name->itemText(i);
+            }
+            name->setEditText("CU TEREN");
+            desk.liste->findChild<QPushButton*>("IncarcaFiltruB")->click();
+            auto* table = desk.liste->findChild<QTableWidget*>("DBGrid1");
+            for (int c = 0; c < table->columnCount(); ++c) {
+                grid << table->item(0, c)->text();
+            }
+            anyChecked = desk.liste->findChild<QRadioButton*>("ConditiiOptionale")->isChecked();
+            // saving again under the same name asks; Da replaces
+            desk.feedback.queueAnswers({common::ResultDa, common::ResultDa});
+            desk.liste->findChild<QPushButton*>("SalveazaFiltruB")->click();
+            desk.liste->findChild<QPushButton*>("StergeFiltruB")->click();
+            // a name that is not kept
+            name->setEditText("Nimic");
+            desk.liste->findChild<QPushButton*>("IncarcaFiltruB")->click();
+            desk.liste->reject();
+        });
+        desk.liste->ShowAssetLists();
+        QCOMPARE(names, QStringList{"Cu teren"});
+        QCOMPARE(grid,
+                 (QStringList{"2A", "1", "2", "Teren arabil (incl. sere si solarii)", "1.0000", "0.0000"}));
+        QVERIFY(anyChecked);
+        QStringList texts;
+        for (const ShownMessage& m : desk.feedback.shown()) {
+            texts << m.text;
+        }
+        QCOMPARE(texts, (QStringList{"Filtrul Cu teren exista deja.\rIl inlocuiti?",
+                                     "Doriti sa stergeti filtrul CU TEREN?", "Nu exista filtrul Nimic!"}));
+        QVERIFY(documents::LoadSavedFilters(desk.state.settings()).isEmpty());
     }
 
     void repertoryWithoutDialog()

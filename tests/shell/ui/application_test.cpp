@@ -1,6 +1,7 @@
 #include "common/ui/message_window.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
+#include "documents/ui/parcel_window.h"
 #include "outreach/ui/successor_notice_dialog.h"
 #include "platform/single_instance.h"
 #include "program_fixture.h"
@@ -220,6 +221,73 @@ private Q_SLOTS:
         QCOMPARE(members, QStringLiteral("1. ANUL Trei"));
         QVERIFY(noticeShown);
         QVERIFY(!program.app->state().showSuccessorNotice);
+    }
+
+    // The report menu's statistical form: written for the main window's
+    // year into the machine's Temp folder, opened, and named in a message.
+    void statisticalFormFromTheMenu()
+    {
+        Program program;
+        program.logIn();
+        dbase::Database& db = program.app->database();
+        QVERIFY(db.exec("INSERT INTO VOLUME (IDVOL, LOCALIT, TIPRA, VOLUM, NRFILE, POZSTART) "
+                        "VALUES (1, 'ARINI', 3, 1, 10, 1)"));
+        QVERIFY(db.exec("INSERT INTO IDENTIFICARE (IDID, IDVOL, POZ, ANULAT) VALUES (7, 1, 1, 'NU')"));
+        QVERIFY(db.exec("INSERT INTO CAP9 (IDID, ANUL, N2) VALUES (7, 2013, 4)"));
+        program.main().findChild<QComboBox*>("Anul")->setCurrentText("2013");
+        program.feedback().clearShown();
+        program.item("Formular statistic R.AGR.")->trigger();
+
+        const QString document =
+            QDir(program.state().folders.windowsDir).filePath(QStringLiteral("Temp/RapStat0.rtf"));
+        QCOMPARE(program.feedback().shown().size(), 1);
+        QCOMPARE(program.feedback().shown().at(0).title, QStringLiteral("Raport Statistic"));
+        QVERIFY2(program.feedback().shown().at(0).text.endsWith(QDir::toNativeSeparators(document)),
+                 qPrintable(program.feedback().shown().at(0).text));
+        QCOMPARE(readFile(m_machine->path("opened.log")).trimmed(), document.toUtf8());
+        const QByteArray written = readFile(document);
+        QVERIFY(written.contains("2013"));
+        QVERIFY(written.contains("\\qr 4\\cell"));
+    }
+
+    // The button "Parcele" opens the parcel search on the main window's
+    // year; the menu's property-title list is written, opened and named.
+    void parcelListsFromTheMainWindow()
+    {
+        Program program;
+        program.logIn();
+        dbase::Database& db = program.app->database();
+        QVERIFY(db.exec("INSERT INTO VOLUME (IDVOL, LOCALIT, TIPRA, VOLUM, NRFILE, POZSTART) "
+                        "VALUES (1, 'ARINI', 1, 1, 10, 1)"));
+        QVERIFY(db.exec(
+            "INSERT INTO IDENTIFICARE (IDID, IDVOL, POZ, ANULAT, NUME1) VALUES (7, 1, 1, 'NU', 'POP')"));
+        QVERIFY(db.exec("INSERT INTO CAP2B (IDID, ANUL, RAND, ACT, NRACT, SUPEX, IDCINEL) "
+                        "VALUES (7, 2013, 1, 'TP', '12', 25000, -1)"));
+        program.main().findChild<QComboBox*>("Anul")->setCurrentText("2013");
+        program.feedback().clearShown();
+
+        QString shown;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* window = qobject_cast<documents::ui::TParcele*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                shown = window->findChild<QLabel*>("LiniiAfis")->text() + " " +
+                        window->findChild<QLabel*>("TotalSup")->text();
+                window->reject();
+            }
+        });
+        poll.start();
+        program.button("MButP")->click();
+        QCOMPARE(shown, QStringLiteral("1 2.5000"));
+
+        program.item("Borderou Acte de proprietate - Total")->trigger();
+        QCOMPARE(program.feedback().shown().size(), 1);
+        const QString text = program.feedback().shown().at(0).text;
+        QVERIFY2(text.startsWith("Borderoul a fost scris in\r"), qPrintable(text));
+        const QString file = QDir::fromNativeSeparators(text.section(u'\r', 1));
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(readFile(m_machine->path("opened.log")).trimmed(), file.toUtf8());
     }
 
     // The program plugs the chapter pages into the register window; until

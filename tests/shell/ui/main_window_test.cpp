@@ -190,16 +190,16 @@ private Q_SLOTS:
         QCOMPARE(adminOpened, 0);
     }
 
-    void itemsWithoutTheirWindowAreDisabled()
+    void everyWindowIsConnected()
     {
         Program& p = *m_program;
         p.logIn();
+        // the statistical form, the parcel and title lists
         for (const char* text : {"Formular statistic R.AGR.", "Borderou Acte de proprietate - Total"}) {
             QAction* item = p.item(text);
             QVERIFY2(item, text);
-            QVERIFY2(!item->isEnabled(), text);
+            QVERIFY2(item->isEnabled(), text);
         }
-        // The windows that exist are connected.
         QVERIFY(p.button("MBut1")->isEnabled());
         QVERIFY(p.item("Istoricul modificarii datelor")->isEnabled());
         QVERIFY(p.item("Salvare / Incarcare baza de date")->isEnabled());
