@@ -10,6 +10,9 @@
 
 #include <QObject>
 #include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -46,7 +49,17 @@ inline std::vector<std::pair<const char*, ChildEntry>>& children()
 
 struct ChildRegistrar
 {
-    ChildRegistrar(const char* name, ChildEntry entry) { children().emplace_back(name, std::move(entry)); }
+    ChildRegistrar(const char* name, ChildEntry entry)
+    {
+        // Two children of one name would run whichever came first.
+        for (const auto& child : children()) {
+            if (std::strcmp(child.first, name) == 0) {
+                std::fprintf(stderr, "two test children named %s\n", name);
+                std::abort();
+            }
+        }
+        children().emplace_back(name, std::move(entry));
+    }
 };
 
 } // namespace testing

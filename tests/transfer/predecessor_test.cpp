@@ -108,7 +108,7 @@ int killedImport(const QStringList& args)
     runImport(reg, args.at(1), driver, args.value(3) == QLatin1String("resume"));
     return 0;
 }
-ZAVOK_TEST_CHILD(killedImport, killedImport)
+ZAVOK_TEST_CHILD(killedPredecessorImport, killedImport)
 
 } // namespace
 
@@ -579,7 +579,8 @@ private Q_SLOTS:
         QVERIFY(plainRegister().write(old));
         const QString dir = folder(QStringLiteral("reg"));
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {"--child", "killedImport", dir, old, "40"});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--child", "killedPredecessorImport", dir, old, "40"});
         QVERIFY(child.waitForFinished(120000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
