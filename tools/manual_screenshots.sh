@@ -105,5 +105,5 @@ for name in register-empty volume position register identification members cap2a
 done
 # The main bar and its menus: the left part of the screen, where the buttons are.
 for name in main reports utilities; do
-    convert "$work/$name.png" -crop "$([[ $name == main ]] && echo 800x80 || echo 800x270)+0+0" +repage -strip "$img/$name.png"
+    convert "$work/$name.png" -crop "$([[ $name == main ]] && echo 800x80 || echo 800x300)+0+0" +repage -strip "$img/$name.png"
 done
