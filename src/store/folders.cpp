@@ -23,12 +23,24 @@ bool writableFolder(const QString& folder)
 
 } // namespace
 
+bool IsSystemFolder(const QString& folder)
+{
+    // An installed program is never a place for data, even for root.
+    const QString path = QDir::cleanPath(folder) + u'/';
+    for (const char* system : {"/usr/", "/bin/", "/sbin/", "/opt/", "/snap/"}) {
+        if (path.startsWith(QLatin1String(system))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString DefaultProgramDir(const QString& executableDir)
 {
     if (qEnvironmentVariableIsSet("ZAVOK_HOME")) {
         return fromEnvironment("ZAVOK_HOME");
     }
-    if (writableFolder(executableDir)) {
+    if (writableFolder(executableDir) && !IsSystemFolder(executableDir)) {
         return executableDir;
     }
     return QDir::homePath() + QStringLiteral("/.local/share/Zavok2010");

@@ -29,8 +29,10 @@ struct Folders
 };
 
 // The program's home: $ZAVOK_HOME, else the executable's folder when it is
-// writable, else ~/.local/share/Zavok2010.
+// writable and not a system folder, else ~/.local/share/Zavok2010.
 QString DefaultProgramDir(const QString& executableDir);
+// Whether a folder belongs to the system's installed programs (/usr, /opt ...).
+bool IsSystemFolder(const QString& folder);
 // The machine folder: $ZAVOK_MACHINE_DIR, else ~/.config/Zavok2010.
 QString DefaultWindowsDir();
 // The machine's temporary folder: $ZAVOK_TEMP, else a folder of this user
