@@ -20,12 +20,7 @@ bool fail(QString* error, const QString& message)
 
 int photoWidth()
 {
-    for (const dbase::FieldSpec& field : store::tableLayout(QStringLiteral("CAP11"))) {
-        if (field.name == QLatin1String("FISIER")) {
-            return field.width;
-        }
-    }
-    return 0;
+    return store::fieldWidth(QStringLiteral("CAP11"), QStringLiteral("FISIER"));
 }
 
 bool storePhoto(dbase::Database& db, const SaveContext& context, ChapterPage* page, const QString& path,

@@ -23,16 +23,6 @@ bool fail(QString* error, const QString& message)
     return false;
 }
 
-int textWidth(const QString& table, const QString& field)
-{
-    for (const dbase::FieldSpec& spec : store::tableLayout(table)) {
-        if (spec.name.compare(field, Qt::CaseInsensitive) == 0) {
-            return spec.width;
-        }
-    }
-    return 0;
-}
-
 // The fields and values of one grid row. Texts are cut to their field, and
 // the page shows them cut: what it shows is what is stored.
 void rowAssignments(ChapterPage* page, int row, QStringList* fields, QVariantList* values)
@@ -45,7 +35,7 @@ void rowAssignments(ChapterPage* page, int row, QStringList* fields, QVariantLis
         const QString field = c.fieldName(col, row, page->year());
         *fields << field;
         if (c.cellKind(col, row) == CellKind::Text) {
-            const int width = textWidth(c.table, field);
+            const int width = store::fieldWidth(c.table, field);
             const QString text = width > 0 ? page->text(col, row).left(width) : page->text(col, row);
             page->setText(col, row, text);
             *values << text;

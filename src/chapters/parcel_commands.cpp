@@ -17,19 +17,9 @@ namespace chapters {
 
 namespace {
 
-int widthOf(const QString& table, const QString& field)
-{
-    for (const dbase::FieldSpec& spec : store::tableLayout(table)) {
-        if (spec.name == field) {
-            return spec.width;
-        }
-    }
-    return 0;
-}
-
 QString fit(const QString& text, const QString& field)
 {
-    return text.left(widthOf(QStringLiteral("CAP2B"), field));
+    return text.left(store::fieldWidth(QStringLiteral("CAP2B"), field));
 }
 
 // A single-line field: upper case, as its box types it.
@@ -61,7 +51,7 @@ QVariant dateValue(const QDate& date)
 
 bool insertTitulars(dbase::Database& db, const Parcel& p, QString* error)
 {
-    const int width = widthOf(QStringLiteral("CAP2BTITULARI"), QStringLiteral("TITULAR"));
+    const int width = store::fieldWidth(QStringLiteral("CAP2BTITULARI"), QStringLiteral("TITULAR"));
     for (const QString& titular : p.titulars) {
         if (!RunStatement(
                 db,

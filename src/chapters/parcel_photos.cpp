@@ -18,12 +18,7 @@ namespace {
 
 int photoWidth()
 {
-    for (const dbase::FieldSpec& field : store::tableLayout(QStringLiteral("CAP2B"))) {
-        if (field.name == QLatin1String("FISIER")) {
-            return field.width;
-        }
-    }
-    return 0;
+    return store::fieldWidth(QStringLiteral("CAP2B"), QStringLiteral("FISIER"));
 }
 
 qsizetype lastSeparator(const QString& path)

@@ -7,7 +7,7 @@ using chapters::ChapterId;
 
 namespace {
 
-struct SheetSpec
+struct SheetPlan
 {
     QString name;
     ChapterId chapter;
@@ -79,7 +79,7 @@ const QList<TotalsSheet>& TotalsSheets()
 {
     static const QList<TotalsSheet> sheets = [] {
         const QStringList area{QStringLiteral("S")};
-        const QList<SheetSpec> specs{
+        const QList<SheetPlan> plans{
             {QStringLiteral("Cap.2a)"),
              ChapterId::Cap2a,
              {QStringLiteral("LOC"), QStringLiteral("INTRA"), QStringLiteral("EXTRA")}},
@@ -103,13 +103,13 @@ const QList<TotalsSheet>& TotalsSheets()
         };
         QList<TotalsSheet> all;
         int number = SummarySheet;
-        for (const SheetSpec& spec : specs) {
+        for (const SheetPlan& plan : plans) {
             TotalsSheet sheet;
             sheet.sheet = ++number;
-            sheet.name = spec.name;
-            sheet.chapter = spec.chapter;
-            for (const QString& prefix : spec.prefixes) {
-                sheet.fields << fieldOf(chapters::chapter(spec.chapter), prefix);
+            sheet.name = plan.name;
+            sheet.chapter = plan.chapter;
+            for (const QString& prefix : plan.prefixes) {
+                sheet.fields << fieldOf(chapters::chapter(plan.chapter), prefix);
             }
             all << sheet;
         }

@@ -262,6 +262,16 @@ dbase::FieldList tableLayout(const QString& name)
     return table ? table->fields : dbase::FieldList{};
 }
 
+int fieldWidth(const QString& table, const QString& field)
+{
+    for (const dbase::FieldSpec& column : tableLayout(table)) {
+        if (column.name.compare(field, Qt::CaseInsensitive) == 0) {
+            return column.width;
+        }
+    }
+    return 0;
+}
+
 QStringList tableNames()
 {
     QStringList names;

@@ -27,6 +27,9 @@ const QList<TableDef>& tableCatalogue();
 const TableDef* findTable(const QString& name);
 // The column list of a table, empty when the table is unknown.
 dbase::FieldList tableLayout(const QString& name);
+// The width of a field of a table (names without regard to case), 0 when
+// either is unknown: what a text may hold before it is cut.
+int fieldWidth(const QString& table, const QString& field);
 
 QStringList tableNames();
 QStringList tableTitles();
