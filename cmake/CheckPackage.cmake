@@ -50,6 +50,13 @@ foreach(wanted "\nExec=zavok2010 %f\n" "\nIcon=zavok2010\n" "\nMimeType=applicat
         message(FATAL_ERROR "the desktop entry lacks ${wanted}")
     endif()
 endforeach()
+# The installed programs are stripped (the build's own copies keep their debug data).
+foreach(program zavok2010 zavok2010-cli)
+    execute_process(COMMAND readelf -S --wide ${WORK}/files/usr/bin/${program} OUTPUT_VARIABLE sections)
+    if(sections MATCHES "\\.debug_info")
+        message(FATAL_ERROR "${program} in the package carries debug data: is CPACK_STRIP_FILES set?")
+    endif()
+endforeach()
 file(READ ${WORK}/files/usr/share/mime/packages/zavok2010-zvk.xml mime)
 if(NOT mime MATCHES "type=\"application/x-zavok2010-zvk\"" OR NOT mime MATCHES "<glob pattern=\"\\*\\.zvk\"/>")
     message(FATAL_ERROR "the .zvk type is not declared:\n${mime}")

@@ -22,6 +22,8 @@ set(CPACK_PACKAGE_CONTACT "Zavok 2010 <suport@zavok.ro>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# Councils download the package over slow lines: the installed programs carry no debug data.
+set(CPACK_STRIP_FILES ON)
 # The libraries it links, as Debian names them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The windowing plugins Qt needs to show a window.
