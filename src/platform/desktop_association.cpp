@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace platform {
 
@@ -22,10 +23,18 @@ QString desktopFileName(const QString& extension)
     return QStringLiteral("zavok2010-") + extension + QStringLiteral(".desktop");
 }
 
-// A path inside the double quotes of an Exec key: the characters the
-// desktop would otherwise read as its own are escaped.
+// A path as the program of an Exec key. A plain path is written as it is:
+// the generic opener of xdg-utils (xdg-open without a desktop session) takes
+// the Exec key's first word literally and cannot start a quoted one. A path
+// with a character the desktop reads as its own goes inside double quotes,
+// with those characters escaped.
 QString quotedExec(const QString& path)
 {
+    static const QString kReserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    const bool plain = std::none_of(path.begin(), path.end(), [](QChar c) { return kReserved.contains(c); });
+    if (plain) {
+        return QString(path).replace(u'%', QStringLiteral("%%"));
+    }
     QString escaped;
     for (const QChar c : path) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') {

@@ -34,8 +34,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("executable");
         QTest::addColumn<QString>("exec");
+        // Unquoted: xdg-open without a desktop session cannot start a quoted program.
         QTest::newRow("plain") << "/opt/zavok/zavok2010"
-                               << "Exec=\"/opt/zavok/zavok2010\" %f";
+                               << "Exec=/opt/zavok/zavok2010 %f";
+        QTest::newRow("percent") << "/opt/zavok%1/zavok2010"
+                                 << "Exec=/opt/zavok%%1/zavok2010 %f";
         QTest::newRow("blank") << "/opt/zavok 2010/zavok2010"
                                << "Exec=\"/opt/zavok 2010/zavok2010\" %f";
         // The desktop must not read the path's characters as its own.
