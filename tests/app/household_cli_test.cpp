@@ -16,9 +16,9 @@ struct Outcome
 
 } // namespace
 
-// zavok2010-cli position and member: "A&dauga pozitie" and "Adau&ga persoana"
-// with their checks; a question is answered only with --yes, else the command
-// stops there with the question on stderr and writes nothing.
+// zavok2010-cli position, member and volume-delete: "A&dauga pozitie",
+// "Adau&ga persoana" and "&Sterge Volum" with their checks; a question is answered only with --yes, else the
+// command stops there with the question on stderr and writes nothing.
 class HouseholdCliTest : public QObject
 {
     Q_OBJECT
@@ -114,6 +114,46 @@ private Q_SLOTS:
         QVERIFY2(refused.err.contains("Nume incorect!"), qPrintable(refused.err));
         QCOMPARE(run({"member", data(), "1", "2019", "POPESCU", "ion"}).exitCode, 2);
         QCOMPARE(run({"member", data(), "1", "2012", "POPESCU", "ion", "--born", "31.02.2000"}).exitCode, 2);
+    }
+
+    // "&Sterge Volum": both questions need --yes; then the volume, its
+    // positions and their rows of every chapter go, and nothing of the others.
+    void volumeDelete()
+    {
+        QCOMPARE(run({"sql", data(),
+                      "INSERT INTO VOLUME (IDVOL, LOCALIT, TIPRA, VOLUM, NRFILE, POZSTART) "
+                      "VALUES (2, 'BRAZI', 1, 2, 10, 1)",
+                      "--write"})
+                     .exitCode,
+                 0);
+        const Outcome added = run({"position", data(), "2", "1"});
+        QCOMPARE(added.exitCode, 0);
+        const QString idid = added.out.trimmed();
+        QCOMPARE(run({"member", data(), idid, "2012", "VASILE", "dan", "--kinship", "fiu/fiica"}).exitCode,
+                 0);
+        QCOMPARE(run({"chapter", data(), idid, "2012", "2a", "01.4=3"}).exitCode, 0);
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDID = ") + idid;
+        const QStringList tables{"IDENTIFICARE", "CAP1", "CAP2A", "CAP2C", "CAP3", "CAP13"};
+        const QString kept = sql("SELECT COUNT(*) FROM CAP1 WHERE IDID <> " + idid);
+
+        const Outcome asked = run({"volume-delete", data(), "2"});
+        QCOMPARE(asked.exitCode, 1);
+        QVERIFY2(asked.err.contains("Doriti sa stergeti Volumul 2 din BRAZI"), qPrintable(asked.err));
+        QVERIFY2(asked.err.contains("--yes"), qPrintable(asked.err));
+        QCOMPARE(sql(count.arg("IDENTIFICARE")), QStringLiteral("COUNT(*)\n1\n"));
+
+        QCOMPARE(run({"volume-delete", data(), "2", "--yes"}).exitCode, 0);
+        for (const QString& table : tables) {
+            QCOMPARE(sql(count.arg(table)), QStringLiteral("COUNT(*)\n0\n"));
+        }
+        QCOMPARE(sql("SELECT COUNT(*) FROM VOLUME WHERE IDVOL = 2"), QStringLiteral("COUNT(*)\n0\n"));
+        QCOMPARE(sql("SELECT COUNT(*) FROM CAP1 WHERE IDID <> " + idid), kept);
+        QVERIFY(sql("SELECT ACTIUNE FROM LOG").contains("Stergere Volumul 2 loc.BRAZI"));
+
+        const Outcome gone = run({"volume-delete", data(), "2", "--yes"});
+        QCOMPARE(gone.exitCode, 1);
+        QVERIFY2(gone.err.contains("Nu aveti ce sterge!"), qPrintable(gone.err));
+        QCOMPARE(run({"volume-delete", data(), "x"}).exitCode, 2);
     }
 };
 

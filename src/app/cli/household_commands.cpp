@@ -1,5 +1,6 @@
-// position, member: "A&dauga pozitie" and "Adau&ga persoana" of the register
-// window, run by the same commands without the window.
+// position, member, volume-delete: "A&dauga pozitie", "Adau&ga persoana" and
+// "&Sterge Volum" of the register window, run by the same commands without the
+// window.
 
 #include "app/cli/command_table.h"
 #include "dbase/database.h"
@@ -7,6 +8,7 @@
 #include "register/command.h"
 #include "register/members.h"
 #include "register/positions.h"
+#include "register/volumes.h"
 #include "shell/startup.h"
 
 #include <QDate>
@@ -149,6 +151,32 @@ int member(const Command::Arguments& args)
     return 0;
 }
 
+int volumeDelete(const Command::Arguments& args)
+{
+    const QString name = QStringLiteral("volume-delete");
+    bool ok = false;
+    const qint64 idvol = args.value(1).toLongLong(&ok);
+    if (!ok || idvol <= 0) {
+        return usageError(name, QStringLiteral("IDVOL is the key of a volume"));
+    }
+    if (!QFileInfo(args.value(0)).isDir()) {
+        return usageError(name, QStringLiteral("no data folder %1").arg(args.value(0)));
+    }
+    dbase::Database db;
+    if (!openFolder(args.value(0), &db)) {
+        return 1;
+    }
+    const reg::CommandContext ctx{db, {db.folder(), {}}, userTag()};
+    reg::CommandResult result;
+    if (!answered<reg::CommandResult>(
+            args.has(QStringLiteral("yes")),
+            [&](const common::Answers& answers) { return reg::DeleteVolume(ctx, idvol, answers); },
+            &result)) {
+        return 1;
+    }
+    return 0;
+}
+
 const QString kExit =
     QStringLiteral("Exit code 0 when done, 1 when a check refused, a question was not answered\n"
                    "or the folder cannot be written (the message on stderr), 2 for a wrong\n"
@@ -185,6 +213,16 @@ void addHouseholdCommands(CommandTable& table)
                         "line of \"Adau&ga persoana\", at the end of its members, and prints the row.\n") +
              kExit,
          member});
+    table.add(
+        {QStringLiteral("volume-delete"),
+         {QStringLiteral("FOLDER"), QStringLiteral("IDVOL")},
+         {{QStringLiteral("yes"), QStringLiteral("answers Da to both questions of the delete")}},
+         QStringLiteral("deletes a volume with its positions, as \"&Sterge Volum\" does"),
+         QStringLiteral("Deletes the volume IDVOL of the data folder FOLDER with its positions and every\n"
+                        "row of theirs in every table, in one step, with the history line of\n"
+                        "\"&Sterge Volum\". Without --yes it stops at the first question (on stderr).\n") +
+             kExit,
+         volumeDelete});
 }
 
 } // namespace cli
