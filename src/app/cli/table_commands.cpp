@@ -2,7 +2,9 @@
 
 #include "app/cli/command_table.h"
 #include "dbase/maintenance.h"
+#include "transfer/folder_swap.h"
 
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace cli {
@@ -12,6 +14,10 @@ namespace {
 int check(const Command::Arguments& args)
 {
     QStringList notes;
+    // A restore or an import cut short is undone or finished first; the
+    // program folder holding DataBAK is the data folder's parent.
+    const QString folder = QFileInfo(args.value(0)).absoluteFilePath();
+    transfer::RecoverFolderSwap(folder, QFileInfo(folder).absolutePath(), &notes);
     const QList<dbase::TableReport> reports = dbase::checkFolder(args.value(0), &notes);
     for (const QString& note : notes) {
         out() << note << "\n";
