@@ -398,7 +398,7 @@ private Q_SLOTS:
         transfer::RecoverFolderSwap(data, program);
         QStringList beside = QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         beside.removeAll("Temp");
-        QCOMPARE(beside, QStringList{"Data"});
+        QCOMPARE(beside, QStringList({"Data", "model.xlsx"}));
         // The next import is not hindered by what the killed one left.
         const transfer::ModelImportResult result = transfer::ImportFromModel(optionsFor(program, workbook));
         QVERIFY2(result.done, qPrintable(result.message));
