@@ -172,8 +172,13 @@ FolderSwap::~FolderSwap()
 bool FolderSwap::begin(QString* error)
 {
     RecoverFolderSwap(m_dataDir, m_programDir);
+    // One without a marker is what an earlier version's swap left: never
+    // the data in place, and the next swap always made it anew.
+    if (QFileInfo::exists(m_staging) && markerIn(m_staging) == Marker::Absent) {
+        DelDir(m_staging);
+    }
     // mkdir, not mkpath: of two swaps at once, one has the folder.
-    if (!QDir().mkdir(m_staging)) {
+    if (!QDir().mkpath(QFileInfo(m_staging).absolutePath()) || !QDir().mkdir(m_staging)) {
         return fail(error, QStringLiteral("Nu pot scrie pe harddisk!"));
     }
     m_marker.setFileName(QDir(m_staging).filePath(FolderSwapMarker()));

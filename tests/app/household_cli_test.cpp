@@ -1,6 +1,7 @@
 #include "test_registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,7 @@ class HouseholdCliTest : public QObject
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZAVOK_MACHINE_DIR"), m_home.filePath(QStringLiteral("machine")));
         process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_home.path());
         process.start(QStringLiteral(ZAVOK_CLI), arguments);
         Outcome result;
         if (!process.waitForFinished(120000)) {
@@ -78,6 +80,11 @@ private Q_SLOTS:
         // every year has the head's row
         QCOMPARE(sql("SELECT COUNT(*) FROM CAP1 WHERE IDID = 2 AND RAND = 1"),
                  QStringLiteral("COUNT(*)\n5\n"));
+
+        // the number offered next goes to this machine's settings, never
+        // into the folder the tool was started from
+        QVERIFY(QFileInfo::exists(m_home.filePath("machine/PLM.dII")));
+        QVERIFY(!QFileInfo::exists(m_home.filePath("PLM.dII")));
 
         QCOMPARE(run({"position", data(), "7", "1"}).exitCode, 1);
         QCOMPARE(run({"position", data(), "x", "1"}).exitCode, 2);

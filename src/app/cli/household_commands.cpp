@@ -10,6 +10,7 @@
 #include "register/positions.h"
 #include "register/volumes.h"
 #include "shell/startup.h"
+#include "store/folders.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -85,7 +86,7 @@ int position(const Command::Arguments& args)
     if (!openFolder(args.value(0), &db)) {
         return 1;
     }
-    const reg::CommandContext ctx{db, {db.folder(), {}}, userTag()};
+    const reg::CommandContext ctx{db, {db.folder(), store::DefaultWindowsDir()}, userTag()};
     reg::CommandResult result;
     if (!answered<reg::CommandResult>(
             args.has(QStringLiteral("yes")),
@@ -139,7 +140,7 @@ int member(const Command::Arguments& args)
     if (args.has(QStringLiteral("sex"))) {
         input.sex = args.option(QStringLiteral("sex")).toUpper();
     }
-    const reg::LogTarget log{{db.folder(), {}}, userTag()};
+    const reg::LogTarget log{{db.folder(), store::DefaultWindowsDir()}, userTag()};
     reg::CommandResult result;
     if (!answered<reg::CommandResult>(
             args.has(QStringLiteral("yes")),
@@ -166,7 +167,7 @@ int volumeDelete(const Command::Arguments& args)
     if (!openFolder(args.value(0), &db)) {
         return 1;
     }
-    const reg::CommandContext ctx{db, {db.folder(), {}}, userTag()};
+    const reg::CommandContext ctx{db, {db.folder(), store::DefaultWindowsDir()}, userTag()};
     reg::CommandResult result;
     if (!answered<reg::CommandResult>(
             args.has(QStringLiteral("yes")),
