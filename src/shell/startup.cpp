@@ -13,6 +13,7 @@
 #include "store/schema_setup.h"
 #include "store/settings.h"
 #include "store/table_maintenance.h"
+#include "transfer/folder_swap.h"
 
 #include <QDir>
 #include <QFile>
@@ -249,6 +250,8 @@ bool Startup::prepareData(dbase::Database& db, StartupProgress& progress, Startu
     const QString create = QStringLiteral("Creaza baza.");
     trace(create);
     db.close();
+    // A restore or an import cut short is undone or finished before the data is read.
+    transfer::RecoverFolderSwap(f.dataDir, f.programDir);
     if (!db.open(f.dataDir)) {
         return fail(create, f.dataDir, db.lastError());
     }

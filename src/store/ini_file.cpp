@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -256,6 +257,35 @@ bool IniFile::load(QList<QByteArray>* lines, QString* error) const
     return true;
 }
 
+bool IniFile::removeAbandonedCopies(QString* error)
+{
+    if (!QFileInfo::exists(m_path)) {
+        return true;
+    }
+    const SettingsLock lock(m_path);
+    if (!lock.isLocked()) {
+        setError(error, lock.error());
+        return false;
+    }
+    removeCopies();
+    return true;
+}
+
+// The temporary files of QSaveFile are the file's name and six letters or
+// digits; only the holder of the lock writes one.
+void IniFile::removeCopies() const
+{
+    const QFileInfo info(m_path);
+    static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    const QDir folder(info.absolutePath());
+    for (const QString& name :
+         folder.entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden)) {
+        if (suffix.match(QStringView(name).mid(info.fileName().size())).hasMatch()) {
+            QFile::remove(folder.filePath(name));
+        }
+    }
+}
+
 bool IniFile::save(const QList<QByteArray>& lines, QString* error) const
 {
     const QString folder = QFileInfo(m_path).absolutePath();
@@ -263,6 +293,7 @@ bool IniFile::save(const QList<QByteArray>& lines, QString* error) const
         setError(error, QStringLiteral("Nu pot crea ") + folder);
         return false;
     }
+    removeCopies();
     QByteArray content;
     for (const QByteArray& line : lines) {
         content += line + "\r\n";

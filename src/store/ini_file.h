@@ -38,10 +38,15 @@ public:
     bool write(const QString& section, const QString& key, const QString& value, QString* error = nullptr);
     // Removes every section of that name with all its lines.
     bool eraseSection(const QString& section, QString* error = nullptr);
+    // Removes the temporary files of writers that died before renaming them
+    // into place (under the lock, so none of a living writer). Each write does
+    // it too; this is for an opening after a crash.
+    bool removeAbandonedCopies(QString* error = nullptr);
 
 private:
     bool load(QList<QByteArray>* lines, QString* error) const;
     bool save(const QList<QByteArray>& lines, QString* error) const;
+    void removeCopies() const;
 
     QString m_path;
 };

@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "dbase/journal.h"
+#include "transfer/folder_swap.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,53 +107,18 @@ BackupStatus BuildArchive(const QString& dataDir, const QString& machineTemp, co
 RestoreStatus RestoreArchive(const QString& archive, const QString& dataDir, const QString& programDir,
                              const Progress& progress, QString* error)
 {
-    const QString work = common::NewWorkFolder(QDir(programDir).filePath(QStringLiteral("Temp")));
-    if (work.isEmpty()) {
-        fail(error, QStringLiteral("Nu pot scrie pe harddisk!"));
+    // Unpacked whole beside the data folder, then put in its place in one
+    // step: a restore cut short leaves the old data or the new, never a mix.
+    FolderSwap swap(dataDir, programDir);
+    if (!swap.begin(error)) {
         return RestoreStatus::NoWorkFolder;
     }
     QStringList restored;
-    if (!unpackArchive(archive, work, progress, error) || !IncarcaFisiere(work, &restored)) {
-        DelDir(work);
+    if (!unpackArchive(archive, swap.staging(), progress, error) ||
+        !IncarcaFisiere(swap.staging(), &restored) || !swap.commit(error)) {
         return RestoreStatus::Failed;
     }
-    const QString safety = QDir(programDir).filePath(QStringLiteral("DataBAK"));
-    QDir().mkpath(safety);
-    GolesteDir(safety);
-    QStringList current;
-    IncarcaFisiere(dataDir, &current);
-    QStringList moved;
-    bool ok = true;
-    for (const QString& file : current) {
-        const QString kept = QDir(safety).filePath(QFileInfo(file).fileName());
-        if (!QFile::rename(file, kept) && !(QFile::copy(file, kept) && QFile::remove(file))) {
-            ok = fail(error, QStringLiteral("%1 nu poate fi mutat in DataBAK").arg(file));
-            break;
-        }
-        moved << QFileInfo(file).fileName();
-    }
-    QStringList copied;
-    for (int i = 0; ok && i < restored.size(); ++i) {
-        const QString name = QFileInfo(restored.at(i)).fileName();
-        const QString target = QDir(dataDir).filePath(name);
-        QFile::remove(target);
-        if (!QFile::copy(restored.at(i), target)) {
-            ok = fail(error, QStringLiteral("%1 nu poate fi scris").arg(target));
-            break;
-        }
-        copied << target;
-    }
-    if (!ok) {
-        // Put the data folder back as it was.
-        for (const QString& file : copied) {
-            QFile::remove(file);
-        }
-        for (const QString& name : moved) {
-            QFile::rename(QDir(safety).filePath(name), QDir(dataDir).filePath(name));
-        }
-    }
-    DelDir(work);
-    return ok ? RestoreStatus::Done : RestoreStatus::Failed;
+    return RestoreStatus::Done;
 }
 
 } // namespace transfer

@@ -12,6 +12,7 @@
 #include "store/schema_setup.h"
 #include "transfer/backup.h"
 #include "transfer/excel_model.h"
+#include "transfer/folder_swap.h"
 #include "transfer/import_excel_folder.h"
 
 #include <QDate>
@@ -526,14 +527,14 @@ ModelImportResult ImportFromModel(const ModelImportOptions& options)
         return result;
     }
     result.title = kTitle;
-    const QString work = PrepareImportFolder(options.dataDir, options.programDir, &error);
-    if (work.isEmpty()) {
+    FolderSwap swap(options.dataDir, options.programDir);
+    if (!swap.begin(&error) || !PrepareImportFolder(options.dataDir, swap.staging(), &error)) {
         result.message = error;
         return result;
     }
     bool done = false;
     {
-        ModelImport import(options, *book, work);
+        ModelImport import(options, *book, swap.staging());
         done = import.run();
         result = import.result;
         result.title = kTitle;
@@ -543,12 +544,11 @@ ModelImportResult ImportFromModel(const ModelImportOptions& options)
         if (options.proceed && !options.proceed(ImportStep::Swap)) {
             done = false;
             result.message = kInterrupted;
-        } else if (!SwapInImportFolder(work, options.dataDir, options.programDir, &error)) {
+        } else if (!swap.commit(&error)) {
             done = false;
             result.message = kInterrupted + QStringLiteral("\r") + error;
         }
     }
-    DelDir(work);
     result.done = done;
     if (done) {
         result.message = QStringLiteral("Importul s-a efectuat cu succes!");

@@ -262,6 +262,10 @@ YearCopyResult CopyYear(const YearCopyContext& ctx, const YearCopyChoice& choice
     const QString targetText = QString::number(choice.target);
     const int steps = int(YearCopyChapters().size());
     int step = 0;
+    // The next start packs every table (the copy leaves deleted records).
+    // Asked before the copy, so that no copy ends without it: a copy cut
+    // short only costs the next start a pack of nothing.
+    store::WriteSettingNumber(ctx.where, QStringLiteral("CONST"), QStringLiteral("LASTPACK"), 0);
     dbase::Transaction tx(db);
     if (!tx.isActive()) {
         return fail(failed(db.lastError()));
@@ -301,8 +305,6 @@ YearCopyResult CopyYear(const YearCopyContext& ctx, const YearCopyChoice& choice
     if (!tx.commit()) {
         return fail(failed(db.lastError()));
     }
-    // The next start packs every table (the copy left deleted records).
-    store::WriteSettingNumber(ctx.where, QStringLiteral("CONST"), QStringLiteral("LASTPACK"), 0);
     result.notice = Notice::message(QStringLiteral("Copiere Date pe ") + targetText,
                                     QStringLiteral("Datele au fost copiate cu succes!"), common::ButtonOK,
                                     common::KindInformatie);

@@ -1,6 +1,7 @@
 #include "test_registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,9 +17,9 @@ struct Outcome
 
 } // namespace
 
-// zavok2010-cli position and member: "A&dauga pozitie" and "Adau&ga persoana"
-// with their checks; a question is answered only with --yes, else the command
-// stops there with the question on stderr and writes nothing.
+// zavok2010-cli position, member and volume-delete: "A&dauga pozitie",
+// "Adau&ga persoana" and "&Sterge Volum" with their checks; a question is answered only with --yes, else the
+// command stops there with the question on stderr and writes nothing.
 class HouseholdCliTest : public QObject
 {
     Q_OBJECT
@@ -33,6 +34,7 @@ class HouseholdCliTest : public QObject
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZAVOK_MACHINE_DIR"), m_home.filePath(QStringLiteral("machine")));
         process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_home.path());
         process.start(QStringLiteral(ZAVOK_CLI), arguments);
         Outcome result;
         if (!process.waitForFinished(120000)) {
@@ -79,6 +81,11 @@ private Q_SLOTS:
         QCOMPARE(sql("SELECT COUNT(*) FROM CAP1 WHERE IDID = 2 AND RAND = 1"),
                  QStringLiteral("COUNT(*)\n5\n"));
 
+        // the number offered next goes to this machine's settings, never
+        // into the folder the tool was started from
+        QVERIFY(QFileInfo::exists(m_home.filePath("machine/PLM.dII")));
+        QVERIFY(!QFileInfo::exists(m_home.filePath("PLM.dII")));
+
         QCOMPARE(run({"position", data(), "7", "1"}).exitCode, 1);
         QCOMPARE(run({"position", data(), "x", "1"}).exitCode, 2);
         QCOMPARE(run({"position", data(), "1", "0"}).exitCode, 2);
@@ -114,6 +121,46 @@ private Q_SLOTS:
         QVERIFY2(refused.err.contains("Nume incorect!"), qPrintable(refused.err));
         QCOMPARE(run({"member", data(), "1", "2019", "POPESCU", "ion"}).exitCode, 2);
         QCOMPARE(run({"member", data(), "1", "2012", "POPESCU", "ion", "--born", "31.02.2000"}).exitCode, 2);
+    }
+
+    // "&Sterge Volum": both questions need --yes; then the volume, its
+    // positions and their rows of every chapter go, and nothing of the others.
+    void volumeDelete()
+    {
+        QCOMPARE(run({"sql", data(),
+                      "INSERT INTO VOLUME (IDVOL, LOCALIT, TIPRA, VOLUM, NRFILE, POZSTART) "
+                      "VALUES (2, 'BRAZI', 1, 2, 10, 1)",
+                      "--write"})
+                     .exitCode,
+                 0);
+        const Outcome added = run({"position", data(), "2", "1"});
+        QCOMPARE(added.exitCode, 0);
+        const QString idid = added.out.trimmed();
+        QCOMPARE(run({"member", data(), idid, "2012", "VASILE", "dan", "--kinship", "fiu/fiica"}).exitCode,
+                 0);
+        QCOMPARE(run({"chapter", data(), idid, "2012", "2a", "01.4=3"}).exitCode, 0);
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDID = ") + idid;
+        const QStringList tables{"IDENTIFICARE", "CAP1", "CAP2A", "CAP2C", "CAP3", "CAP13"};
+        const QString kept = sql("SELECT COUNT(*) FROM CAP1 WHERE IDID <> " + idid);
+
+        const Outcome asked = run({"volume-delete", data(), "2"});
+        QCOMPARE(asked.exitCode, 1);
+        QVERIFY2(asked.err.contains("Doriti sa stergeti Volumul 2 din BRAZI"), qPrintable(asked.err));
+        QVERIFY2(asked.err.contains("--yes"), qPrintable(asked.err));
+        QCOMPARE(sql(count.arg("IDENTIFICARE")), QStringLiteral("COUNT(*)\n1\n"));
+
+        QCOMPARE(run({"volume-delete", data(), "2", "--yes"}).exitCode, 0);
+        for (const QString& table : tables) {
+            QCOMPARE(sql(count.arg(table)), QStringLiteral("COUNT(*)\n0\n"));
+        }
+        QCOMPARE(sql("SELECT COUNT(*) FROM VOLUME WHERE IDVOL = 2"), QStringLiteral("COUNT(*)\n0\n"));
+        QCOMPARE(sql("SELECT COUNT(*) FROM CAP1 WHERE IDID <> " + idid), kept);
+        QVERIFY(sql("SELECT ACTIUNE FROM LOG").contains("Stergere Volumul 2 loc.BRAZI"));
+
+        const Outcome gone = run({"volume-delete", data(), "2", "--yes"});
+        QCOMPARE(gone.exitCode, 1);
+        QVERIFY2(gone.err.contains("Nu aveti ce sterge!"), qPrintable(gone.err));
+        QCOMPARE(run({"volume-delete", data(), "x"}).exitCode, 2);
     }
 };
 

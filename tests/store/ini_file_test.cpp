@@ -179,6 +179,35 @@ private Q_SLOTS:
         QCOMPARE(readFile(m_path), QByteArray("[CONST]\r\nJUDET=3\r\n"));
     }
 
+    // A writer killed between its write and its rename leaves its copy under
+    // a name nobody reads: the next write, or an opening after the crash,
+    // removes it, and nothing else of the folder.
+    void abandonedCopiesAreRemoved_data()
+    {
+        QTest::addColumn<bool>("byWrite");
+        QTest::newRow("by the next write") << true;
+        QTest::newRow("by an opening after a crash") << false;
+    }
+
+    void abandonedCopiesAreRemoved()
+    {
+        QFETCH(bool, byWrite);
+        QVERIFY(writeFile(m_path, "[CONST]\r\nJUDET=3\r\n"));
+        const QStringList kept{"Zavok2010.set", "Zavok2010.set.bak", "Zavok2010.set.old123x",
+                               "PLM.dII.Ab12Cd"};
+        for (const QString& name :
+             kept.mid(1) + QStringList{"Zavok2010.set.Ab12Cd", "Zavok2010.set.zz9ZZ9"}) {
+            QVERIFY(writeFile(m_dir->filePath(name), "partial"));
+        }
+        store::IniFile ini(m_path);
+        QVERIFY(byWrite ? ini.write(QStringLiteral("CONST"), QStringLiteral("JUDET"), QStringLiteral("4"))
+                        : ini.removeAbandonedCopies());
+        QStringList names = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+        names.removeAll(QStringLiteral("Zavok2010.lck"));
+        QCOMPARE(names, QStringList({"PLM.dII.Ab12Cd", "Zavok2010.set", "Zavok2010.set.bak",
+                                     "Zavok2010.set.old123x"}));
+    }
+
 private:
     std::optional<QTemporaryDir> m_dir;
     QString m_path;

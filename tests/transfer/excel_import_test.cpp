@@ -7,6 +7,7 @@
 #include "store/settings.h"
 #include "test_registry.h"
 #include "transfer/excel_model.h"
+#include "transfer/folder_swap.h"
 #include "transfer/import_excel.h"
 
 #include <QCoreApplication>
@@ -393,6 +394,11 @@ private Q_SLOTS:
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         QCOMPARE(folderContents(data), before);
+        // Opened again, the folder has nothing of the killed import beside it.
+        transfer::RecoverFolderSwap(data, program);
+        QStringList beside = QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        beside.removeAll("Temp");
+        QCOMPARE(beside, QStringList({"Data", "model.xlsx"}));
         // The next import is not hindered by what the killed one left.
         const transfer::ModelImportResult result = transfer::ImportFromModel(optionsFor(program, workbook));
         QVERIFY2(result.done, qPrintable(result.message));

@@ -6,7 +6,10 @@
 #include "transfer/year_copy.h"
 #include "transfer/year_copy_cli.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTextStream>
+#include <csignal>
 #include <optional>
 
 using common::Answers;
@@ -34,7 +37,24 @@ YearCopyChoice choiceOf(int source, int target, const QStringList& chapters)
     return choice;
 }
 
+// Child: the copy of 2010 onto 2011 in the folder DATA, killed right after
+// its commit point.
+int killedYearCopy(const QStringList& args)
+{
+    fixture::Register data(args.at(0));
+    data.db.connection()->setCommitHook([](dbase::CommitStep step, int) {
+        if (step == dbase::CommitStep::JournalRemoved) {
+            std::raise(SIGKILL);
+        }
+        return true;
+    });
+    transfer::CopyYear({data.db, data.where, "test"}, choiceOf(2010, 2011, allChapters()));
+    return 4; // not reached
+}
+
 } // namespace
+
+ZAVOK_TEST_CHILD(killedYearCopy, killedYearCopy)
 
 Q_DECLARE_METATYPE(transfer::YearCopyChoice)
 
@@ -222,6 +242,23 @@ private Q_SLOTS:
         QCOMPARE(r.status, CommandStatus::Failed);
         QCOMPARE(r.notice.title, "Copiere An");
         QCOMPARE(m_data->contents(), before);
+    }
+
+    // A copy that dies just after its commit has still asked the next start
+    // to pack the tables its copy left with deleted records.
+    void killedAfterCommitStillAsksForThePack()
+    {
+        QVERIFY(store::WriteSettingNumber(m_data->where, "CONST", "LASTPACK", 20100101));
+        m_data->db.close();
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--child", "killedYearCopy", m_home->filePath("Data")});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(m_data->db.open(m_home->filePath("Data")));
+        QCOMPARE(fixture::rowsOf(m_data->db, "SELECT S1 FROM CAP3 WHERE IDID = ? AND ANUL = 2011", {m_a}),
+                 QStringList{"101"});
+        QCOMPARE(store::ReadSetting(m_data->where, "CONST", "LASTPACK"), "0");
     }
 
     void vines_data()

@@ -1,5 +1,6 @@
-// position, member: "A&dauga pozitie" and "Adau&ga persoana" of the register
-// window, run by the same commands without the window.
+// position, member, volume-delete: "A&dauga pozitie", "Adau&ga persoana" and
+// "&Sterge Volum" of the register window, run by the same commands without the
+// window.
 
 #include "app/cli/command_table.h"
 #include "dbase/database.h"
@@ -7,7 +8,9 @@
 #include "register/command.h"
 #include "register/members.h"
 #include "register/positions.h"
+#include "register/volumes.h"
 #include "shell/startup.h"
+#include "store/folders.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -83,7 +86,7 @@ int position(const Command::Arguments& args)
     if (!openFolder(args.value(0), &db)) {
         return 1;
     }
-    const reg::CommandContext ctx{db, {db.folder(), {}}, userTag()};
+    const reg::CommandContext ctx{db, {db.folder(), store::DefaultWindowsDir()}, userTag()};
     reg::CommandResult result;
     if (!answered<reg::CommandResult>(
             args.has(QStringLiteral("yes")),
@@ -137,7 +140,7 @@ int member(const Command::Arguments& args)
     if (args.has(QStringLiteral("sex"))) {
         input.sex = args.option(QStringLiteral("sex")).toUpper();
     }
-    const reg::LogTarget log{{db.folder(), {}}, userTag()};
+    const reg::LogTarget log{{db.folder(), store::DefaultWindowsDir()}, userTag()};
     reg::CommandResult result;
     if (!answered<reg::CommandResult>(
             args.has(QStringLiteral("yes")),
@@ -146,6 +149,32 @@ int member(const Command::Arguments& args)
         return 1;
     }
     out() << input.row << "\n";
+    return 0;
+}
+
+int volumeDelete(const Command::Arguments& args)
+{
+    const QString name = QStringLiteral("volume-delete");
+    bool ok = false;
+    const qint64 idvol = args.value(1).toLongLong(&ok);
+    if (!ok || idvol <= 0) {
+        return usageError(name, QStringLiteral("IDVOL is the key of a volume"));
+    }
+    if (!QFileInfo(args.value(0)).isDir()) {
+        return usageError(name, QStringLiteral("no data folder %1").arg(args.value(0)));
+    }
+    dbase::Database db;
+    if (!openFolder(args.value(0), &db)) {
+        return 1;
+    }
+    const reg::CommandContext ctx{db, {db.folder(), store::DefaultWindowsDir()}, userTag()};
+    reg::CommandResult result;
+    if (!answered<reg::CommandResult>(
+            args.has(QStringLiteral("yes")),
+            [&](const common::Answers& answers) { return reg::DeleteVolume(ctx, idvol, answers); },
+            &result)) {
+        return 1;
+    }
     return 0;
 }
 
@@ -185,6 +214,16 @@ void addHouseholdCommands(CommandTable& table)
                         "line of \"Adau&ga persoana\", at the end of its members, and prints the row.\n") +
              kExit,
          member});
+    table.add(
+        {QStringLiteral("volume-delete"),
+         {QStringLiteral("FOLDER"), QStringLiteral("IDVOL")},
+         {{QStringLiteral("yes"), QStringLiteral("answers Da to both questions of the delete")}},
+         QStringLiteral("deletes a volume with its positions, as \"&Sterge Volum\" does"),
+         QStringLiteral("Deletes the volume IDVOL of the data folder FOLDER with its positions and every\n"
+                        "row of theirs in every table, in one step, with the history line of\n"
+                        "\"&Sterge Volum\". Without --yes it stops at the first question (on stderr).\n") +
+             kExit,
+         volumeDelete});
 }
 
 } // namespace cli

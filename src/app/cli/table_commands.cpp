@@ -2,7 +2,12 @@
 
 #include "app/cli/command_table.h"
 #include "dbase/maintenance.h"
+#include "store/ini_file.h"
+#include "store/settings.h"
+#include "transfer/folder_swap.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace cli {
@@ -12,6 +17,11 @@ namespace {
 int check(const Command::Arguments& args)
 {
     QStringList notes;
+    // A restore or an import cut short is undone or finished first; the
+    // program folder holding DataBAK is the data folder's parent.
+    const QString folder = QFileInfo(args.value(0)).absoluteFilePath();
+    transfer::RecoverFolderSwap(folder, QFileInfo(folder).absolutePath(), &notes);
+    store::IniFile(QDir(folder).filePath(store::kSettingsFileName)).removeAbandonedCopies();
     const QList<dbase::TableReport> reports = dbase::checkFolder(args.value(0), &notes);
     for (const QString& note : notes) {
         out() << note << "\n";
