@@ -18,6 +18,11 @@ using K = ColumnKind;
 const QList<ColumnKind> kHouseholdKeys{K::TextRequired, K::RegisterType, K::NumberRequired,
                                        K::NumberRequired};
 
+// The widest numeric column of the register holds 12 digits. A larger number
+// is refused where it is read: converted to whole square metres or added up
+// it would no longer be the number the clerk typed.
+constexpr double kNumberLimit = 1e12;
+
 QList<ColumnKind> repeated(ColumnKind kind, int count)
 {
     return QList<ColumnKind>(count, kind);
@@ -89,11 +94,12 @@ bool readCell(const sheets::CellValue& cell, ColumnKind kind, QString* value)
     case K::Number: {
         double number = 0;
         *value = parseNumber(cell, &number) && number >= 0 ? numberText(number) : QStringLiteral("0");
-        return true;
+        // Too large (an infinity too) is refused, not kept as 0.
+        return number < kNumberLimit;
     }
     case K::NumberRequired: {
         double number = 0;
-        if (!parseNumber(cell, &number) || number < 0) {
+        if (!parseNumber(cell, &number) || number < 0 || number >= kNumberLimit) {
             return false;
         }
         *value = numberText(number);

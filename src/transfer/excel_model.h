@@ -23,8 +23,8 @@ enum class ColumnKind
     TextRequired,   // CO
     Year,           // A: one of the years of the register
     Date,           // D: a date, or nothing
-    Number,         // N: a number; anything else counts as 0
-    NumberRequired, // NO: a number >= 0
+    Number,         // N: a number; anything else counts as 0, one of 13 digits is refused
+    NumberRequired, // NO: a number >= 0 of at most 12 digits before the point
     RegisterType    // T: a whole number 1 ... 4
 };
 

@@ -462,6 +462,11 @@ private Q_SLOTS:
                              << QStringLiteral("nu este un fisier Excel");
         QTest::newRow("cut in half") << xls.left(xls.size() / 2) << QStringLiteral("deteriorat");
         QTest::newRow("header only") << xls.left(512) << QStringLiteral("deteriorat");
+        // Found by fuzzing: a directory entry pointing past the directory's end.
+        QFile pastEnd(fixture(QStringLiteral("readers/directory_past_end.xls")));
+        QVERIFY(pastEnd.open(QIODevice::ReadOnly));
+        QTest::newRow("directory entry past the end")
+            << pastEnd.readAll() << QStringLiteral("nu este un fisier Excel");
     }
 
     void damagedFiles()

@@ -155,6 +155,12 @@ private Q_SLOTS:
         QTest::newRow("N decimal comma") << int(K::Number) << QVariant("1,25") << true << "1.25";
         QTest::newRow("N negative") << int(K::Number) << QVariant(-3) << true << "0";
         QTest::newRow("N unreadable") << int(K::Number) << QVariant("mult") << true << "0";
+        // The widest numeric column holds 12 digits: a larger number is refused, never kept as 0.
+        QTest::newRow("N largest kept")
+            << int(K::Number) << QVariant(999999999999.0) << true << "999999999999";
+        QTest::newRow("N 13 digits") << int(K::Number) << QVariant(1e12) << false << "";
+        QTest::newRow("N 13 digits as text") << int(K::Number) << QVariant("1000000000000") << false << "";
+        QTest::newRow("NO far too large") << int(K::NumberRequired) << QVariant(1e300) << false << "";
         QTest::newRow("NO zero") << int(K::NumberRequired) << QVariant(0) << true << "0";
         QTest::newRow("NO negative") << int(K::NumberRequired) << QVariant(-1) << false << "";
         QTest::newRow("NO text") << int(K::NumberRequired) << QVariant("unu") << false << "";
@@ -320,6 +326,13 @@ private Q_SLOTS:
         QTest::newRow("land code 11 below 12")
             << standard << QVariantList{4, 3, 36, QVariantList{0, 0, 0, 0.1, 0.1}}
             << "Eroare la Foaia de lucru CAP2A Linia 3, Cod Rand 11 mai mic decat Rand 12 !";
+        // Beyond any column: refused at the cell, before areas of that size are added up.
+        QTest::newRow("land area beyond any column")
+            << standard << QVariantList{4, 3, 6, QVariantList{1e300, 1e300, 1e300}}
+            << "Eroare la Foaia de lucru CAP2A Linia 3, Coloana 01 TOTAL !";
+        QTest::newRow("building area beyond any column")
+            << standard << QVariantList{21, 2, 6, QVariantList{1e300}}
+            << "Eroare la Foaia de lucru CAP11 Linia 2, Coloana 01 a) Suprafata construita (m.p.) !";
         QTest::newRow("wall material")
             << standard << QVariantList{21, 2, 10, QVariantList{6}}
             << "Eroare la Foaia de lucru CAP11 Linia 2, Cod Rand 2, Cod material incorect !";
