@@ -4,6 +4,7 @@
 #include "common/export_xls_model.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
+#include "dbase/read_snapshot.h"
 #include "store/schema.h"
 
 namespace documents {
@@ -261,25 +262,17 @@ ReportResult WriteAssetList(dbase::Database& db, const common::ReportPlaces& pla
                  tests.join(selection.anyCondition ? QStringLiteral(" OR ") : QStringLiteral(" AND ")));
     const QVariantList allParams = householdParams + joinParams + params;
 
-    const auto stage = [progress](bool on) {
-        if (progress) {
-            on ? progress->begin(QStringLiteral("Calculez Lista..."), 3) : progress->end();
-        }
-    };
-    stage(true);
-    struct End
-    {
-        std::function<void()> run;
-        ~End() { run(); }
-    } end{[&stage] { stage(false); }};
-
+    ProgressStage stage(progress, QStringLiteral("Calculez Lista..."), 3);
+    // The count and the rows read the same state of the register.
+    const dbase::ReadSnapshot snapshot(db);
+    if (!snapshot.isHeld()) {
+        return reportFailure(kTitle, snapshot.error());
+    }
     const QVariant found = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql), allParams);
     if (found.isNull()) {
         return reportFailure(kTitle, db.lastError());
     }
-    if (progress) {
-        progress->step();
-    }
+    stage.step();
     if (found.toLongLong() == 0) {
         return nothingToList(kTitle,
                              QStringLiteral("Nu exista gospodarii care sa indeplineasca conditiile!"));
@@ -316,9 +309,7 @@ ReportResult WriteAssetList(dbase::Database& db, const common::ReportPlaces& pla
     if (!rows.exec() || !report.FillFromDataset(rows, &error)) {
         return reportFailure(kTitle, error.isEmpty() ? rows.lastError() : error);
     }
-    if (progress) {
-        progress->step();
-    }
+    stage.step();
     if (!report.FinishReport(true, &error)) {
         return reportFailure(kTitle, error);
     }

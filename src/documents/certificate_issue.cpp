@@ -3,12 +3,14 @@
 #include "common/rtf_replace.h"
 #include "common/text.h"
 #include "dbase/database.h"
+#include "dbase/read_snapshot.h"
 #include "documents/certificate_types.h"
 #include "store/change_log.h"
 #include "store/identifiers.h"
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 namespace documents {
 
@@ -77,6 +79,13 @@ IssueResult IssueCertificate(dbase::Database& db, const IssuePlaces& places, Cer
     if (!result.done()) {
         return result;
     }
+    // The type and every key of the household as one state; released before
+    // the change history is written.
+    std::optional<dbase::ReadSnapshot> snapshot(std::in_place, db);
+    if (!snapshot->isHeld()) {
+        setResult(common::failure(kTitle, snapshot->error()));
+        return result;
+    }
     QList<CertificateType> types;
     QString error;
     if (!LoadCertificateTypes(db, &types, &error)) {
@@ -126,6 +135,7 @@ IssueResult IssueCertificate(dbase::Database& db, const IssuePlaces& places, Cer
 
     DocumentKeys keys;
     bool written = CertificateKeys(db, places.where, request, &keys, &error, progress);
+    snapshot.reset();
     written = written && rtf.BeginDoc(&error);
     if (written) {
         for (const DocumentKey& k : keys.list()) {

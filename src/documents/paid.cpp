@@ -3,12 +3,14 @@
 #include "common/export_xls_model.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
+#include "dbase/read_snapshot.h"
 #include "documents/population_list.h"
 #include "sheets/xlsx_workbook.h"
 #include "store/admin_settings.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace documents {
@@ -144,6 +146,11 @@ ReportResult WritePaidList(dbase::Database& db, const common::ReportPlaces& plac
                            const store::SettingsLocation& where, int year, ReportProgress* progress,
                            const std::function<void(const QString&)>& open)
 {
+    // The count and the rows read the same state of the register.
+    std::optional<dbase::ReadSnapshot> snapshot(std::in_place, db);
+    if (!snapshot->isHeld()) {
+        return reportFailure(kTitle, snapshot->error());
+    }
     const QVariant positions = db.scalar(QStringLiteral("SELECT COUNT(*) ") + kFrom, {year});
     if (positions.isNull()) {
         return reportFailure(kTitle, db.lastError());
@@ -169,6 +176,8 @@ ReportResult WritePaidList(dbase::Database& db, const common::ReportPlaces& plac
     if (!query.lastError().isEmpty()) {
         return reportFailure(kTitle, query.lastError());
     }
+    // What is left only writes the workbook: other machines may write again.
+    snapshot.reset();
 
     QString error;
     common::TemplateFile model(places, QLatin1String(kPaidTemplate));

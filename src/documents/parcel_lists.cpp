@@ -5,6 +5,7 @@
 #include "common/filters.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
+#include "dbase/read_snapshot.h"
 
 namespace documents {
 
@@ -89,13 +90,6 @@ QString whereOf(const ParcelFilter& filter)
     return filter.conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filter.conditions;
 }
 
-void step(ReportProgress* progress)
-{
-    if (progress) {
-        progress->step();
-    }
-}
-
 } // namespace
 
 ParcelFilter ParcelConditions(const ParcelCriteria& c)
@@ -150,19 +144,13 @@ ParcelSearch::~ParcelSearch()
 bool ParcelSearch::build(int year, ReportProgress* progress, QString* error)
 {
     m_built = false;
-    if (progress) {
-        progress->begin(QStringLiteral("Pregatesc datele..."), 3);
+    ProgressStage stage(progress, QStringLiteral("Pregatesc datele..."), 3);
+    // The parcels, their holders and their tenants as one state.
+    const dbase::ReadSnapshot snapshot(m_db);
+    if (!snapshot.isHeld()) {
+        *error = snapshot.error();
+        return false;
     }
-    struct End
-    {
-        ReportProgress* progress;
-        ~End()
-        {
-            if (progress) {
-                progress->end();
-            }
-        }
-    } end{progress};
     const auto fail = [this, error] {
         *error = m_db.lastError();
         m_db.exec(QStringLiteral("DROP TABLE IF EXISTS ") + kTable);
@@ -178,7 +166,7 @@ bool ParcelSearch::build(int year, ReportProgress* progress, QString* error)
                 .arg(kTable))) {
         return fail();
     }
-    step(progress);
+    stage.step();
     // Households of types 1 and 2 first, then 3, then 4; the rows numbered
     // in that order.
     const QString fill =
@@ -203,14 +191,14 @@ bool ParcelSearch::build(int year, ReportProgress* progress, QString* error)
     if (!m_db.exec(fill, {year})) {
         return fail();
     }
-    step(progress);
+    stage.step();
     for (int category = 1; category <= 11; ++category) {
         if (!m_db.exec(QStringLiteral("UPDATE %1 SET CATEGS = ? WHERE CATEG = ?").arg(kTable),
                        {chapters::CategoryText(category), category})) {
             return fail();
         }
     }
-    step(progress);
+    stage.step();
     m_built = true;
     return true;
 }
@@ -311,19 +299,7 @@ ReportResult ParcelSearch::list(const ParcelCriteria& criteria, const QString& s
 ReportResult MakePropertyTitleList(dbase::Database& db, const common::ReportPlaces& places, int year,
                                    ReportProgress* progress, const std::function<void(const QString&)>& open)
 {
-    if (progress) {
-        progress->begin(QStringLiteral("Prelucrez..."), 2);
-    }
-    struct End
-    {
-        ReportProgress* progress;
-        ~End()
-        {
-            if (progress) {
-                progress->end();
-            }
-        }
-    } end{progress};
+    ProgressStage stage(progress, QStringLiteral("Prelucrez..."), 2);
     // One row per household and act; the date only when it is one.
     const QString rows =
         QStringLiteral(
@@ -335,11 +311,16 @@ ReportResult MakePropertyTitleList(dbase::Database& db, const common::ReportPlac
             "WHERE A.ANUL = ? AND C.TIPRA BETWEEN 1 AND 4 "
             "GROUP BY B.IDID, A.ACT, A.NRACT, CASE WHEN %1 THEN A.DATAELIB END")
             .arg(kDated);
+    // The count and the rows read the same state of the register.
+    const dbase::ReadSnapshot snapshot(db);
+    if (!snapshot.isHeld()) {
+        return reportFailure(kTitleListTitle, snapshot.error());
+    }
     const QVariant found = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(rows), {year});
     if (found.isNull()) {
         return reportFailure(kTitleListTitle, db.lastError());
     }
-    step(progress);
+    stage.step();
     if (found.toLongLong() == 0) {
         return nothingToList(
             kTitleListTitle,
@@ -364,7 +345,7 @@ ReportResult MakePropertyTitleList(dbase::Database& db, const common::ReportPlac
     if (!query.exec() || !report.FillFromDataset(query, &error)) {
         return reportFailure(kTitleListTitle, error.isEmpty() ? query.lastError() : error);
     }
-    step(progress);
+    stage.step();
     if (!report.FinishReport(true, &error)) {
         return reportFailure(kTitleListTitle, error);
     }

@@ -3,35 +3,19 @@
 #include "common/export_xls_model.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
+#include "dbase/read_snapshot.h"
 
 namespace documents {
-
-ProgressStage::ProgressStage(ReportProgress* progress, const QString& text, int maximum)
-    : m_progress(progress)
-{
-    if (m_progress) {
-        m_progress->begin(text, maximum);
-    }
-}
-
-ProgressStage::~ProgressStage()
-{
-    if (m_progress) {
-        m_progress->end();
-    }
-}
-
-void ProgressStage::step()
-{
-    if (m_progress) {
-        m_progress->step();
-    }
-}
 
 ReportResult WriteQueryList(dbase::Database& db, const common::ReportPlaces& places, const QueryList& list,
                             ReportProgress* progress, const std::function<void(const QString&)>& open)
 {
     ProgressStage stage(progress, list.progressText, 4);
+    // The count and the rows read the same state of the register.
+    const dbase::ReadSnapshot snapshot(db);
+    if (!snapshot.isHeld()) {
+        return reportFailure(list.title, snapshot.error());
+    }
     const QVariant count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(list.sql), list.params);
     if (count.isNull()) {
         return reportFailure(list.title, db.lastError());

@@ -35,19 +35,4 @@ struct QueryList
 ReportResult WriteQueryList(dbase::Database& db, const common::ReportPlaces& places, const QueryList& list,
                             ReportProgress* progress, const std::function<void(const QString&)>& open);
 
-// The progress of a report between begin and end, whatever way it leaves.
-class ProgressStage
-{
-public:
-    ProgressStage(ReportProgress* progress, const QString& text, int maximum);
-    ~ProgressStage();
-    ProgressStage(const ProgressStage&) = delete;
-    ProgressStage& operator=(const ProgressStage&) = delete;
-
-    void step();
-
-private:
-    ReportProgress* m_progress;
-};
-
 } // namespace documents

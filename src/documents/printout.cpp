@@ -6,6 +6,7 @@
 #include "common/template_file.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
+#include "dbase/read_snapshot.h"
 #include "documents/printout_model.h"
 
 #include <QDir>
@@ -192,17 +193,25 @@ PrintoutResult PrintPosition(dbase::Database& db, const PrintoutPlaces& places,
     auto setResult = [&](const common::CommandResult& r) { static_cast<common::CommandResult&>(result) = r; };
     const std::function<void(const QString&)> say = progress ? progress : [](const QString&) {};
     say(QStringLiteral("Pregatesc datele..."));
-    qint64 idid = 0;
-    setResult(FindPosition(db, request, &idid));
-    if (!result.done()) {
-        return result;
-    }
     DocumentKeys keys;
     QList<ContinuedParcel> continued;
     QString error;
-    if (!PrintoutKeys(db, idid, request, &keys, &continued, &error, say)) {
-        setResult(common::failure(QStringLiteral("Listare pozitie"), error));
-        return result;
+    {
+        // The position and every chapter of its sheet as one state.
+        const dbase::ReadSnapshot snapshot(db);
+        if (!snapshot.isHeld()) {
+            setResult(common::failure(QStringLiteral("Listare pozitie"), snapshot.error()));
+            return result;
+        }
+        qint64 idid = 0;
+        setResult(FindPosition(db, request, &idid));
+        if (!result.done()) {
+            return result;
+        }
+        if (!PrintoutKeys(db, idid, request, &keys, &continued, &error, say)) {
+            setResult(common::failure(QStringLiteral("Listare pozitie"), error));
+            return result;
+        }
     }
     const QString document =
         outFile.isEmpty()

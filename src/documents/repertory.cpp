@@ -3,6 +3,7 @@
 #include "common/export_xls_model.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
+#include "dbase/read_snapshot.h"
 
 namespace documents {
 
@@ -22,20 +23,12 @@ const QString kRows =
 ReportResult WritePositionRepertory(dbase::Database& db, const common::ReportPlaces& places,
                                     ReportProgress* progress, const std::function<void(const QString&)>& open)
 {
-    if (progress) {
-        progress->begin(QStringLiteral("Creez Repertoarul..."), 2);
+    ProgressStage stage(progress, QStringLiteral("Creez Repertoarul..."), 2);
+    // The count and the rows read the same state of the register.
+    const dbase::ReadSnapshot snapshot(db);
+    if (!snapshot.isHeld()) {
+        return reportFailure(kTitle, snapshot.error());
     }
-    struct End
-    {
-        ReportProgress* progress;
-        ~End()
-        {
-            if (progress) {
-                progress->end();
-            }
-        }
-    } end{progress};
-
     const QVariant count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(kRows));
     if (count.isNull()) {
         return reportFailure(kTitle, db.lastError());
@@ -43,9 +36,7 @@ ReportResult WritePositionRepertory(dbase::Database& db, const common::ReportPla
     if (count.toLongLong() == 0) {
         return nothingToList(kTitle, QStringLiteral("Nu aveti nicio pozitie in registru!"));
     }
-    if (progress) {
-        progress->step();
-    }
+    stage.step();
     QString error;
     common::TemplateFile model(places, QLatin1String(kRepertoryTemplate));
     const QString templatePath = model.path(&error);
@@ -63,9 +54,7 @@ ReportResult WritePositionRepertory(dbase::Database& db, const common::ReportPla
     if (!rows.exec() || !report.FillFromDataset(rows, &error)) {
         return reportFailure(kTitle, error.isEmpty() ? rows.lastError() : error);
     }
-    if (progress) {
-        progress->step();
-    }
+    stage.step();
     if (!report.FinishReport(true, &error)) {
         return reportFailure(kTitle, error);
     }

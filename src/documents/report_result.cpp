@@ -21,4 +21,26 @@ ReportResult reportFailure(const QString& title, const QString& error)
     return result;
 }
 
+ProgressStage::ProgressStage(ReportProgress* progress, const QString& text, int maximum)
+    : m_progress(progress)
+{
+    if (m_progress) {
+        m_progress->begin(text, maximum);
+    }
+}
+
+ProgressStage::~ProgressStage()
+{
+    if (m_progress) {
+        m_progress->end();
+    }
+}
+
+void ProgressStage::step()
+{
+    if (m_progress) {
+        m_progress->step();
+    }
+}
+
 } // namespace documents

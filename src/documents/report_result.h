@@ -23,6 +23,21 @@ public:
     virtual void end() = 0;
 };
 
+// The progress of a report between begin and end, whatever way it leaves.
+class ProgressStage
+{
+public:
+    ProgressStage(ReportProgress* progress, const QString& text, int maximum);
+    ~ProgressStage();
+    ProgressStage(const ProgressStage&) = delete;
+    ProgressStage& operator=(const ProgressStage&) = delete;
+
+    void step();
+
+private:
+    ReportProgress* m_progress;
+};
+
 // A report without anything to list: the message, and no workbook.
 ReportResult nothingToList(const QString& title, const QString& text);
 // A report that could not be written: what failed.

@@ -4,6 +4,7 @@
 #include "common/rtf_replace.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
+#include "dbase/read_snapshot.h"
 #include "store/admin_settings.h"
 
 #include <QDir>
@@ -60,32 +61,6 @@ QString hundredths(qint64 value)
            QStringLiteral("%1").arg(part, 2, 10, QLatin1Char('0'));
 }
 
-class ProgressSteps
-{
-public:
-    explicit ProgressSteps(ReportProgress* progress) : m_progress(progress)
-    {
-        if (m_progress) {
-            m_progress->begin(QStringLiteral("Calculez raportul ..."), 3);
-        }
-    }
-    ~ProgressSteps()
-    {
-        if (m_progress) {
-            m_progress->end();
-        }
-    }
-    void step()
-    {
-        if (m_progress) {
-            m_progress->step();
-        }
-    }
-
-private:
-    ReportProgress* m_progress;
-};
-
 } // namespace
 
 int StatisticColumn(int type)
@@ -96,9 +71,22 @@ int StatisticColumn(int type)
     return type >= 3 ? 2 : type - 1;
 }
 
-bool CountStatistic(dbase::Database& db, int year, StatisticCounts* counts, QString* error)
+bool CountStatistic(dbase::Database& db, int year, StatisticCounts* counts, QString* error,
+                    const std::function<void()>& counted)
 {
     *counts = {};
+    // The positions, machines and buildings of one state of the register.
+    const dbase::ReadSnapshot snapshot(db);
+    if (!snapshot.isHeld()) {
+        *error = snapshot.error();
+        return false;
+    }
+    const auto step = [&counted] {
+        if (counted) {
+            counted();
+        }
+        return true;
+    };
     // The positions of every volume, whatever the year.
     dbase::Query positions = db.query(
         QStringLiteral("SELECT V.TIPRA, COUNT(I.IDID) FROM VOLUME V JOIN IDENTIFICARE I "
@@ -113,6 +101,7 @@ bool CountStatistic(dbase::Database& db, int year, StatisticCounts* counts, QStr
             counts->positions[column] += positions.value(1).toLongLong();
         }
     }
+    step();
     QStringList machines;
     for (int r = 1; r <= kStatisticMachineRows; ++r) {
         machines << QStringLiteral("SUM(C.N%1)").arg(r);
@@ -127,11 +116,13 @@ bool CountStatistic(dbase::Database& db, int year, StatisticCounts* counts, QStr
                QStringLiteral("SELECT V.TIPRA, %1 FROM CAP9 C ").arg(machines.join(QStringLiteral(", "))) +
                    kHolders,
                params, &counts->machines, error) &&
+           step() &&
            accumulate(
                db,
                QStringLiteral("SELECT V.TIPRA, %1 FROM CAP11 C ").arg(buildings.join(QStringLiteral(", "))) +
                    kHolders,
-               params, &counts->buildings, error);
+               params, &counts->buildings, error) &&
+           step();
 }
 
 ReportResult MakeStatisticalForm(dbase::Database& db, const store::SettingsLocation& where,
@@ -160,13 +151,13 @@ ReportResult MakeStatisticalForm(dbase::Database& db, const store::SettingsLocat
         }
     }
 
-    ProgressSteps steps(progress);
+    // A step after each of the three counts, the keys and the document.
+    ProgressStage steps(progress, QStringLiteral("Calculez raportul ..."), 5);
     StatisticCounts counts;
     QString error;
-    if (!CountStatistic(db, year, &counts, &error)) {
+    if (!CountStatistic(db, year, &counts, &error, [&steps] { steps.step(); })) {
         return reportFailure(kTitle, error);
     }
-    steps.step();
 
     common::TRTFReplace rtf;
     rtf.setRTFSursa(model);

@@ -33,9 +33,11 @@ struct StatisticCounts
 // The holder column (0..2) of a register type; -1 for a type below 1.
 int StatisticColumn(int type);
 
-// Sums the counts of `year` (the positions do not depend on it). False, with
-// the engine's message, when a query fails.
-bool CountStatistic(dbase::Database& db, int year, StatisticCounts* counts, QString* error);
+// Sums the counts of `year` (the positions do not depend on it), all from one
+// state of the register; `counted` is told after each of the three counts.
+// False, with the engine's message, when a query fails.
+bool CountStatistic(dbase::Database& db, int year, StatisticCounts* counts, QString* error,
+                    const std::function<void()>& counted = {});
 
 // The three-page model of the form, with its keys: "[AN]", "[UAT]", "[CF]",
 // "[JUDET]", "[CS]", "[001]".."[003]", "[C<c>L<r>]" (machines) and

@@ -40,35 +40,6 @@ private:
     dbase::Database& m_db;
 };
 
-class ProgressStage
-{
-public:
-    ProgressStage(ReportProgress* progress, const QString& text, int maximum) : m_progress(progress)
-    {
-        if (m_progress) {
-            m_progress->begin(text, maximum);
-        }
-    }
-    ~ProgressStage()
-    {
-        if (m_progress) {
-            m_progress->end();
-        }
-    }
-    ProgressStage(const ProgressStage&) = delete;
-    ProgressStage& operator=(const ProgressStage&) = delete;
-
-    void step()
-    {
-        if (m_progress) {
-            m_progress->step();
-        }
-    }
-
-private:
-    ReportProgress* m_progress;
-};
-
 // The sums of a chapter sheet: one SUM per row and field.
 bool fillChapterSheet(dbase::Database& db, common::TExportXLSModel& report, const TotalsSheet& sheet,
                       const QString& yearText, const QString& householdFilter, const QVariantList& params,

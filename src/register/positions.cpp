@@ -122,6 +122,23 @@ bool listedPositions(dbase::Database& db, qint64 idvol, QList<qint64>* ids, QStr
     return query.lastError().isEmpty() || fail(error, query.lastError());
 }
 
+// Takes the positions for this transaction: from here until it ends no
+// other machine can write one, so a check made now stays true.
+bool holdPositions(dbase::Database& db)
+{
+    return db.exec(QStringLiteral("UPDATE IDENTIFICARE SET POZ = POZ WHERE IDID = -1"));
+}
+
+// The position to change is not there: a failure when reading failed.
+CommandResult positionMissing(const QString& title, const QString& error)
+{
+    if (!error.isEmpty()) {
+        return failure(title, error);
+    }
+    return refuse(Refusal::NoPositionSelected,
+                  Notice::balloon(kGrid, QStringLiteral("Alegeti mai intai o pozitie!")));
+}
+
 bool makeRoomAt(dbase::Database& db, qint64 idvol, qint64 position, QString* error)
 {
     return run(db, QStringLiteral("UPDATE IDENTIFICARE SET POZ = POZ + 1 WHERE IDVOL = ? AND POZ >= ?"),
@@ -230,10 +247,9 @@ CommandResult AddPosition(const CommandContext& ctx, qint64 idvol, PositionField
     if (!tx.isActive()) {
         return failure(title, ctx.db.lastError());
     }
-    // Another machine may have taken the number since the check: once the
-    // positions are ours to write, nobody else can, and the number is
-    // checked again (a question asked now is asked again by the window).
-    if (!ctx.db.exec(QStringLiteral("UPDATE IDENTIFICARE SET POZ = POZ WHERE IDID = -1"))) {
+    // Another machine may have taken the number since the check (a question
+    // asked now is asked again by the window).
+    if (!holdPositions(ctx.db)) {
         return failure(title, ctx.db.lastError());
     }
     target = {};
@@ -268,11 +284,7 @@ CommandResult ModifyPosition(const CommandContext& ctx, qint64 idid, PositionFie
     PositionRow row;
     QString error;
     if (idid == 0 || !readPosition(ctx.db, idid, &row, &error)) {
-        if (!error.isEmpty()) {
-            return failure(title, error);
-        }
-        return refuse(Refusal::NoPositionSelected,
-                      Notice::balloon(kGrid, QStringLiteral("Alegeti mai intai o pozitie!")));
+        return positionMissing(title, error);
     }
     PositionTarget target;
     CommandResult checked = CheckPositionFields(ctx.db, &fields, idid, 0, answers, &target);
@@ -284,6 +296,19 @@ CommandResult ModifyPosition(const CommandContext& ctx, qint64 idid, PositionFie
     CommandTransaction tx(ctx.db);
     if (!tx.isActive()) {
         return failure(title, ctx.db.lastError());
+    }
+    // Another machine may have taken the number, or moved the position,
+    // since the check: both are looked at again.
+    if (!holdPositions(ctx.db)) {
+        return failure(title, ctx.db.lastError());
+    }
+    if (!readPosition(ctx.db, idid, &row, &error)) {
+        return positionMissing(title, error);
+    }
+    target = {};
+    checked = CheckPositionFields(ctx.db, &fields, idid, 0, answers, &target);
+    if (!checked.done()) {
+        return checked;
     }
     if (target.insertAtOccupied && !makeRoomAt(ctx.db, target.idvol, fields.position, &error)) {
         return failure(title, error);

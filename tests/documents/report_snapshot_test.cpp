@@ -1,4 +1,13 @@
+#include "documents/accounting.h"
+#include "documents/certificate_issue.h"
+#include "documents/certificate_types.h"
+#include "documents/paid.h"
+#include "documents/parcel_lists.h"
+#include "documents/population.h"
+#include "documents/printout.h"
 #include "documents/register_check.h"
+#include "documents/repertory.h"
+#include "documents/statistic.h"
 #include "documents/totals.h"
 #include "report_fixture.h"
 #include "sheets/workbook_reader.h"
@@ -49,6 +58,130 @@ QString sheetValue(const QString& file, const QString& caption, const QString& c
         }
     }
     return QStringLiteral("<no row %1 on %2>").arg(code, caption);
+}
+
+// Something for every report to list in 2011: household A of ARINI with a
+// member, a dwelling, a parcel with its title and a certificate type.
+void fillForEveryReport(Register& r)
+{
+    r.exec("UPDATE IDENTIFICARE SET NUME1 = 'POP ION', STRADA1 = 'Unirii', NR1 = '3' WHERE IDID = ?", {r.a});
+    r.exec("UPDATE CAP1 SET NUME = 'POP', INIT = 'I', PRENUME = 'Ion', DATAN = '1960-01-01' "
+           "WHERE IDID = ? AND ANUL = 2011",
+           {r.a});
+    r.set("CAP11", r.a, 2011, "S1", 8000);
+    r.exec("INSERT INTO CAP2B (IDID, ANUL, RAND, ACT, NRACT, CATEG, SUPIN) VALUES (?, 2011, 1, 'TP', '12', "
+           "1, 5000)",
+           {r.a});
+    const documents::TypeResult type =
+        documents::CreateCertificateType(r.db, r.where, {"ADEVERINTA TEREN", "APIA", 0, {1}});
+    QVERIFY2(type.done(), qPrintable(type.notice.text));
+}
+
+// One report run with `between` told at its first step, and what it ended
+// with: empty when done, else its message.
+using ReportRun = std::function<QString(Register&, const std::function<void()>& between)>;
+
+QString outcome(const documents::ReportResult& result)
+{
+    return result.done() ? QString() : result.notice.text;
+}
+
+const QHash<QString, ReportRun>& reportRuns()
+{
+    using namespace documents;
+    static const QHash<QString, ReportRun> runs{
+        {"population record",
+         [](Register& r, const std::function<void()>& between) {
+             Interrupting progress(between);
+             return outcome(WritePopulationRecord(
+                 r.db, r.places(), 2011, {{}, PersonSex::Any, {}, QDate(2011, 1, 1)}, &progress, {}));
+         }},
+        {"persons by birth",
+         [](Register& r, const std::function<void()>& between) {
+             Interrupting progress(between);
+             return outcome(WritePersonsByBirth(r.db, r.places(), 2011, QDate(1950, 1, 1), QDate(1970, 1, 1),
+                                                &progress, {}));
+         }},
+        {"family sizes",
+         [](Register& r, const std::function<void()>& between) {
+             Interrupting progress(between);
+             return outcome(WriteFamilySizes(r.db, r.places(), 2011, &progress, {}));
+         }},
+        {"streets",
+         [](Register& r, const std::function<void()>& between) {
+             Interrupting progress(between);
+             return outcome(WriteStreets(r.db, r.places(), r.where, &progress, {}));
+         }},
+        {"PAID",
+         [](Register& r, const std::function<void()>& between) {
+             Interrupting progress(between);
+             return outcome(WritePaidList(r.db, r.places(), r.where, 2011, &progress, {}));
+         }},
+        {"accounting",
+         [](Register& r, const std::function<void()>& between) {
+             Interrupting progress(between);
+             return outcome(
+                 WriteAccountingReport(r.db, r.places(), 2011, AccountingReport::Land, &progress, {}));
+         }},
+        {"repertory",
+         [](Register& r, const std::function<void()>& between) {
+             Interrupting progress(between);
+             return outcome(WritePositionRepertory(r.db, r.places(), &progress, {}));
+         }},
+        {"statistic",
+         [](Register& r, const std::function<void()>& between) {
+             Interrupting progress(between);
+             return outcome(
+                 MakeStatisticalForm(r.db, r.where, {r.home.path(), r.home.path()}, 2011, &progress, {}));
+         }},
+        {"parcel search",
+         [](Register& r, const std::function<void()>& between) {
+             Interrupting progress(between);
+             ParcelSearch search(r.db);
+             QString error;
+             return search.build(2011, &progress, &error) ? QString() : error;
+         }},
+        {"title list",
+         [](Register& r, const std::function<void()>& between) {
+             Interrupting progress(between);
+             return outcome(MakePropertyTitleList(r.db, r.places(), 2011, &progress, {}));
+         }},
+        {"printout",
+         [](Register& r, const std::function<void()>& between) {
+             std::function<void()> once = between;
+             const auto say = [&once](const QString& text) {
+                 // past the position's search, reading its chapters
+                 if (text.startsWith("Cap.") && once) {
+                     std::exchange(once, {})();
+                 }
+             };
+             PrintoutRequest request{"ARINI", 1, 1, 1, 2011};
+             const PrintoutResult result =
+                 PrintPosition(r.db, {r.home.path(), r.data, r.home.path()}, request, {}, say);
+             return result.done() ? QString() : result.notice.text;
+         }},
+        {"certificate",
+         [](Register& r, const std::function<void()>& between) {
+             std::function<void()> once = between;
+             CertificateRequest request;
+             request.idid = r.a;
+             request.year = 2011;
+             request.typeName = "ADEVERINTA TEREN";
+             request.number = "1";
+             request.date = QDate(2011, 3, 2);
+             request.titular = "POP I. ION";
+             request.purpose = "APIA";
+             request.clerk = "Ion Tugui";
+             const IssueResult result =
+                 IssueCertificate(r.db, {r.where, r.home.path(), "test"}, request, {}, [&once] {
+                     if (once) {
+                         std::exchange(once, {})();
+                     }
+                 });
+             return result.done() ? QString() : result.notice.text;
+         }},
+    };
+    return runs;
 }
 
 } // namespace
@@ -114,6 +247,36 @@ private Q_SLOTS:
         QVERIFY(!m_committed);
         QCOMPARE(findings.size(), 0);
         // once the check is done the command goes through
+        landCommand();
+        QVERIFY2(m_committed, qPrintable(m_refusal));
+    }
+
+    // Every other report of several statements: the command that comes
+    // between two of them waits for the report, gives up with its message,
+    // and goes through once the report is written.
+    void everyReportReadsOneState_data()
+    {
+        QTest::addColumn<QString>("report");
+        QStringList names = reportRuns().keys();
+        names.sort();
+        for (const QString& name : std::as_const(names)) {
+            QTest::newRow(qPrintable(name)) << name;
+        }
+    }
+
+    void everyReportReadsOneState()
+    {
+        QFETCH(QString, report);
+        fillForEveryReport(*m_reg);
+        bool asked = false;
+        const QString failed = reportRuns().value(report)(*m_reg, [this, &asked] {
+            asked = true;
+            landCommand();
+        });
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY(asked);
+        QVERIFY2(!m_committed, "another machine's command landed in the middle of the report");
+        QVERIFY2(m_refusal.contains("incercati din nou"), qPrintable(m_refusal));
         landCommand();
         QVERIFY2(m_committed, qPrintable(m_refusal));
     }

@@ -1,8 +1,10 @@
 #include "chapters/ui/recalc_dialog.h"
 
+#include "common/any_choice.h"
 #include "common/distinct_values.h"
 #include "common/ui/feedback.h"
 #include "common/ui/form_kit.h"
+#include "common/ui/household_choice.h"
 #include "common/ui/run_command.h"
 
 #include <QApplication>
@@ -27,22 +29,10 @@ QComboBox* choiceList(QWidget* parent, const QString& name)
     return combo;
 }
 
-void fill(QComboBox* combo, const QStringList& values)
-{
-    combo->clear();
-    combo->addItem(AnyChoiceText());
-    combo->addItems(values);
-}
-
-void select(QComboBox* combo, const QString& text)
-{
-    const int at = combo->findText(text);
-    combo->setCurrentIndex(at < 0 ? 0 : at);
-}
-
 qint64 numberOf(const QComboBox* combo)
 {
-    return combo->currentIndex() <= 0 ? -1 : combo->currentText().toLongLong();
+    const std::optional<QString> chosen = common::ui::AnyChoiceValue(combo);
+    return chosen ? chosen->toLongLong() : -1;
 }
 
 } // namespace
@@ -100,19 +90,22 @@ TRecalcSelect::TRecalcSelect(dbase::Database& db, common::ui::Feedback& feedback
 
 void TRecalcSelect::fillLists()
 {
-    fill(m_localit, common::DistinctValues(m_db, QStringLiteral("VOLUME"), QStringLiteral("LOCALIT")));
-    fill(m_tip, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
-    fill(m_volum, common::DistinctValues(m_db, QStringLiteral("VOLUME"), QStringLiteral("VOLUM")));
-    fill(m_poz, common::DistinctValues(m_db, QStringLiteral("IDENTIFICARE"), QStringLiteral("POZ")));
+    using common::ui::SetAnyChoices;
+    SetAnyChoices(m_localit,
+                  common::DistinctValues(m_db, QStringLiteral("VOLUME"), QStringLiteral("LOCALIT")));
+    SetAnyChoices(m_tip, common::RegisterTypeTexts());
+    SetAnyChoices(m_volum, common::DistinctValues(m_db, QStringLiteral("VOLUME"), QStringLiteral("VOLUM")));
+    SetAnyChoices(m_poz, common::DistinctValues(m_db, QStringLiteral("IDENTIFICARE"), QStringLiteral("POZ")));
 }
 
 void TRecalcSelect::Execute(const QString& locality, int type, qint64 volume, qint64 position)
 {
     fillLists();
-    select(m_localit, locality);
-    select(m_tip, type > 0 ? QString::number(type) : QString());
-    select(m_volum, volume >= 0 ? QString::number(volume) : QString());
-    select(m_poz, position >= 0 ? QString::number(position) : QString());
+    using common::ui::SelectChoice;
+    SelectChoice(m_localit, locality);
+    SelectChoice(m_tip, type > 0 ? QString::number(type) : QString());
+    SelectChoice(m_volum, volume >= 0 ? QString::number(volume) : QString());
+    SelectChoice(m_poz, position >= 0 ? QString::number(position) : QString());
     const RecalcChoice last = LoadRecalcChoice(m_context.where);
     m_cap2aR->setChecked(last.cap2a);
     m_cap3R->setChecked(last.cap3);
@@ -124,7 +117,7 @@ void TRecalcSelect::Execute(const QString& locality, int type, qint64 volume, qi
 RecalcFilter TRecalcSelect::filter() const
 {
     RecalcFilter f;
-    f.locality = m_localit->currentIndex() <= 0 ? QString() : m_localit->currentText();
+    f.locality = common::ui::AnyChoiceValue(m_localit).value_or(QString());
     f.type = int(qMax<qint64>(0, numberOf(m_tip)));
     f.volume = numberOf(m_volum);
     f.position = numberOf(m_poz);

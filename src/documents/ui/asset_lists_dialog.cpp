@@ -1,7 +1,6 @@
 #include "documents/ui/asset_lists_dialog.h"
 
 #include "chapters/fixed_point.h"
-#include "common/distinct_values.h"
 #include "common/text.h"
 #include "common/ui/feedback.h"
 #include "common/ui/form_kit.h"
@@ -9,6 +8,7 @@
 #include "common/ui/run_command.h"
 #include "documents/repertory.h"
 #include "documents/saved_filters.h"
+#include "documents/ui/report_feedback.h"
 #include "store/process_state.h"
 
 #include <QComboBox>
@@ -29,7 +29,6 @@ using namespace common::ui;
 
 namespace {
 
-const QString kAny = QStringLiteral("* indiferent *");
 constexpr int MostConditions = 1000;
 
 // Up to 12 whole digits and 4 decimals, no sign.
@@ -51,18 +50,6 @@ QString boundText(qint64 units)
 {
     return chapters::Fixed::fromScaled(units, 4).toText(4);
 }
-
-class ContorProgress : public ReportProgress
-{
-public:
-    explicit ContorProgress(Feedback& feedback) : m_feedback(feedback) {}
-    void begin(const QString& text, int maximum) override { m_feedback.ContorShow(text, maximum); }
-    void step() override { m_feedback.ContorStep(); }
-    void end() override { m_feedback.ContorHide(); }
-
-private:
-    Feedback& m_feedback;
-};
 
 } // namespace
 
@@ -184,7 +171,7 @@ void TFiltruAdd::MemoButClick()
 TListe::TListe(dbase::Database& db, Feedback& feedback, const store::ProcessState& state,
                std::function<int()> year, std::function<void(const QString&)> open, QWidget* parent)
     : FieldDialog(parent), m_db(db), m_feedback(feedback), m_state(state), m_year(std::move(year)),
-      m_open(std::move(open))
+      m_open(std::move(open)), m_households(this, HouseholdChoice::Locality | HouseholdChoice::Type)
 {
     setObjectName(QStringLiteral("TListe"));
     setWindowTitle(QStringLiteral("Liste Diverse"));
@@ -194,13 +181,8 @@ TListe::TListe(dbase::Database& db, Feedback& feedback, const store::ProcessStat
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(NewHeader(this, QStringLiteral("Alegeti criteriile de selectare")));
-    m_Localit = NewChoiceCombo(this, QStringLiteral("Localit"), {kAny});
-    SetWidthChars(m_Localit, 30);
-    m_TipRA = NewChoiceCombo(
-        this, QStringLiteral("TipRA"),
-        {kAny, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
-    layout->addLayout(FieldLine(
-        this, {{QStringLiteral("Localitatea"), m_Localit, 1}, {QStringLiteral("Tip registru"), m_TipRA, 0}}));
+    layout->addLayout(FieldLine(this, {{QStringLiteral("Localitatea"), m_households.locality(), 1},
+                                       {QStringLiteral("Tip registru"), m_households.type(), 0}}));
     m_grid = new QTableWidget(0, 6, this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Capitol"), QStringLiteral("Cod rand"),
@@ -257,16 +239,12 @@ TListe::TListe(dbase::Database& db, Feedback& feedback, const store::ProcessStat
 
 void TListe::ShowAssetLists()
 {
-    QStringList localities{kAny};
-    localities << DistinctValues(m_db, QStringLiteral("VOLUME"), QStringLiteral("LOCALIT"));
-    m_Localit->clear();
-    m_Localit->addItems(localities);
-    m_TipRA->setCurrentIndex(0);
+    m_households.fill(m_db);
     m_all->setChecked(true);
     m_conditions.clear();
     showConditions();
     fillSavedFilters();
-    m_Localit->setFocus();
+    m_households.locality()->setFocus();
     exec();
 }
 
@@ -369,14 +347,7 @@ common::ReportPlaces TListe::places() const
 
 void TListe::finished(const ReportResult& result, const QString& title, const QString& what)
 {
-    m_feedback.ContorHide();
-    if (!result.done()) {
-        m_feedback.Mesaj(result.notice.title, result.notice.text, result.notice.buttons, result.notice.kind);
-        return;
-    }
-    m_feedback.Mesaj(title,
-                     what + QStringLiteral(" a fost scrisa in\r") + QDir::toNativeSeparators(result.file),
-                     ButtonOK, KindInformatie);
+    ShowReportEnd(m_feedback, result, title, what + QStringLiteral(" a fost scrisa in\r"));
 }
 
 void TListe::MemoButClick()
@@ -386,12 +357,8 @@ void TListe::MemoButClick()
         return;
     }
     AssetSelection selection;
-    if (m_Localit->currentIndex() > 0) {
-        selection.locality = m_Localit->currentText();
-    }
-    if (m_TipRA->currentIndex() > 0) {
-        selection.type = m_TipRA->currentText().toInt();
-    }
+    selection.locality = m_households.chosenLocality().value_or(QString());
+    selection.type = m_households.chosenType().value_or(0);
     selection.anyCondition = m_any->isChecked();
     ContorProgress progress(m_feedback);
     const ReportResult result =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ui/field_dialog.h"
+#include "common/ui/household_choice.h"
 #include "documents/asset_lists.h"
 
 #include <QList>
@@ -90,8 +91,8 @@ private:
     std::function<void(const QString&)> m_open;
     QList<AssetCondition> m_conditions;
     TFiltruAdd* m_filtru = nullptr;
-    QComboBox* m_Localit = nullptr;
-    QComboBox* m_TipRA = nullptr;
+    // Created before the other controls: first in the tab order.
+    common::ui::HouseholdChoice m_households;
     QTableWidget* m_grid = nullptr;
     QRadioButton* m_all = nullptr;
     QRadioButton* m_any = nullptr;

@@ -5,6 +5,7 @@
 #include "common/ui/form_kit.h"
 #include "common/ui/record_grid.h"
 #include "dbase/query.h"
+#include "documents/ui/report_feedback.h"
 #include "store/process_state.h"
 
 #include <QAbstractTableModel>
@@ -27,18 +28,6 @@ using namespace common::ui;
 namespace {
 
 const QString kAny = QStringLiteral("* INDIFERENT *");
-
-class ContorProgress : public ReportProgress
-{
-public:
-    explicit ContorProgress(Feedback& feedback) : m_feedback(feedback) {}
-    void begin(const QString& text, int maximum) override { m_feedback.ContorShow(text, maximum); }
-    void step() override { m_feedback.ContorStep(); }
-    void end() override { m_feedback.ContorHide(); }
-
-private:
-    Feedback& m_feedback;
-};
 
 struct GridColumn
 {

@@ -1,11 +1,11 @@
 #include "documents/ui/population_dialog.h"
 
-#include "common/distinct_values.h"
 #include "common/ui/feedback.h"
 #include "common/ui/form_kit.h"
 #include "documents/accounting.h"
 #include "documents/paid.h"
 #include "documents/population.h"
+#include "documents/ui/report_feedback.h"
 #include "platform/clock.h"
 #include "store/process_state.h"
 
@@ -25,21 +25,7 @@ using namespace common::ui;
 
 namespace {
 
-const QString kAny = QStringLiteral("* indiferent *");
 const QString kListWritten = QStringLiteral("Lista a fost scrisa in\r");
-
-// The progress window of the program.
-class ContorProgress : public ReportProgress
-{
-public:
-    explicit ContorProgress(Feedback& feedback) : m_feedback(feedback) {}
-    void begin(const QString& text, int maximum) override { m_feedback.ContorShow(text, maximum); }
-    void step() override { m_feedback.ContorStep(); }
-    void end() override { m_feedback.ContorHide(); }
-
-private:
-    Feedback& m_feedback;
-};
 
 QDateEdit* dateField(QWidget* parent, const QString& name)
 {
@@ -56,7 +42,7 @@ QDateEdit* dateField(QWidget* parent, const QString& name)
 TEviPop::TEviPop(dbase::Database& db, Feedback& feedback, const store::ProcessState& state,
                  std::function<int()> year, std::function<void(const QString&)> open, QWidget* parent)
     : FieldDialog(parent), m_db(db), m_feedback(feedback), m_state(state), m_year(std::move(year)),
-      m_open(std::move(open))
+      m_open(std::move(open)), m_households(this, HouseholdChoice::Locality)
 {
     setObjectName(QStringLiteral("TEviPop"));
     setWindowTitle(QStringLiteral("Evidenta Populatiei"));
@@ -66,15 +52,13 @@ TEviPop::TEviPop(dbase::Database& db, Feedback& feedback, const store::ProcessSt
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 14, 18, 12);
     layout->addWidget(NewHeader(this, QStringLiteral("Criterii de alegere a persoanelor")));
-    m_Localit = NewChoiceCombo(this, QStringLiteral("Localit"), {kAny});
-    SetWidthChars(m_Localit, 30);
     m_Sex = NewChoiceCombo(
         this, QStringLiteral("Sex"),
         {PersonSexText(PersonSex::Any), PersonSexText(PersonSex::Male), PersonSexText(PersonSex::Female)});
     m_Data0 = dateField(this, QStringLiteral("Data0"));
     m_Data1 = dateField(this, QStringLiteral("Data1"));
     auto* chosen = new QVBoxLayout;
-    chosen->addLayout(FieldLine(this, {{QStringLiteral("Localitatea"), m_Localit, 0}}));
+    chosen->addLayout(FieldLine(this, {{QStringLiteral("Localitatea"), m_households.locality(), 0}}));
     chosen->addLayout(FieldLine(this, {{QStringLiteral("Sex"), m_Sex, 0}}));
     AlignFirstLabels(chosen);
     layout->addLayout(chosen);
@@ -91,7 +75,7 @@ TEviPop::TEviPop(dbase::Database& db, Feedback& feedback, const store::ProcessSt
     buttons->addWidget(m_show);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    SetTabChain({m_Localit, m_Sex, m_Data0, m_Data1, m_show, cancel});
+    SetTabChain({m_households.locality(), m_Sex, m_Data0, m_Data1, m_show, cancel});
     // A date field keeps Enter to itself unless asked for it.
     m_Data0->installEventFilter(this);
     m_Data1->installEventFilter(this);
@@ -105,37 +89,21 @@ ReportPlaces TEviPop::places() const
     return {m_state.folders.programDir, m_state.folders.dataDir, m_state.folders.machineTemp};
 }
 
-void TEviPop::finished(const ReportResult& result, const QString& title, const QString& text)
-{
-    m_feedback.ContorHide();
-    if (!result.done()) {
-        m_feedback.Mesaj(result.notice.title, result.notice.text, result.notice.buttons, result.notice.kind);
-        return;
-    }
-    m_feedback.Mesaj(title, text + QDir::toNativeSeparators(result.file), ButtonOK, KindInformatie);
-}
-
 void TEviPop::ShowPopulationRecord()
 {
-    QString error;
-    QStringList localities{kAny};
-    localities << DistinctValues(m_db, QStringLiteral("VOLUME"), QStringLiteral("LOCALIT"),
-                                 QStringLiteral("TIPRA = ?"), {1}, &error);
-    m_Localit->clear();
-    m_Localit->addItems(localities);
+    // The population record lists households with domicile in the locality.
+    m_households.fill(m_db, 1);
     m_Sex->setCurrentIndex(0);
     m_Data0->setDate(NoBirthBound());
     m_Data1->setDate(platform::now().date());
-    m_Localit->setFocus();
+    m_households.locality()->setFocus();
     exec();
 }
 
 void TEviPop::ArataListaClick()
 {
     PopulationSelection selection;
-    if (m_Localit->currentIndex() > 0) {
-        selection.locality = m_Localit->currentText();
-    }
+    selection.locality = m_households.chosenLocality().value_or(QString());
     selection.sex = PersonSex(m_Sex->currentIndex());
     selection.bornFrom = m_Data0->date();
     selection.bornTo = m_Data1->date();
@@ -147,7 +115,7 @@ void TEviPop::ArataListaClick()
     if (result.done()) {
         accept();
     }
-    finished(result, QStringLiteral("Evidenta populatiei"), kListWritten);
+    ShowReportEnd(m_feedback, result, QStringLiteral("Evidenta populatiei"), kListWritten);
 }
 
 bool TEviPop::eventFilter(QObject* watched, QEvent* event)
@@ -169,36 +137,36 @@ bool TEviPop::eventFilter(QObject* watched, QEvent* event)
 void TEviPop::ListPersonsByBirth(const QDate& first, const QDate& last)
 {
     ContorProgress progress(m_feedback);
-    finished(WritePersonsByBirth(m_db, places(), m_year(), first, last, &progress, m_open),
-             QStringLiteral("Lista persoane dupa varsta"), kListWritten);
+    ShowReportEnd(m_feedback, WritePersonsByBirth(m_db, places(), m_year(), first, last, &progress, m_open),
+                  QStringLiteral("Lista persoane dupa varsta"), kListWritten);
 }
 
 void TEviPop::ListFamilySizes()
 {
     ContorProgress progress(m_feedback);
-    finished(WriteFamilySizes(m_db, places(), m_year(), &progress, m_open),
-             QStringLiteral("Centralizator Familii"), kListWritten);
+    ShowReportEnd(m_feedback, WriteFamilySizes(m_db, places(), m_year(), &progress, m_open),
+                  QStringLiteral("Centralizator Familii"), kListWritten);
 }
 
 void TEviPop::ListStreetsByHousehold()
 {
     ContorProgress progress(m_feedback);
-    finished(WriteStreetsByHousehold(m_db, places(), m_state.settings(), &progress, m_open),
-             QStringLiteral("Nomenclator stradal"), QStringLiteral("Nomenclatorul a fost scris in\r"));
+    ShowReportEnd(m_feedback, WriteStreetsByHousehold(m_db, places(), m_state.settings(), &progress, m_open),
+                  QStringLiteral("Nomenclator stradal"), QStringLiteral("Nomenclatorul a fost scris in\r"));
 }
 
 void TEviPop::ListStreets()
 {
     ContorProgress progress(m_feedback);
-    finished(WriteStreets(m_db, places(), m_state.settings(), &progress, m_open),
-             QStringLiteral("Nomenclator stradal"), QStringLiteral("Nomenclatorul a fost scris in\r"));
+    ShowReportEnd(m_feedback, WriteStreets(m_db, places(), m_state.settings(), &progress, m_open),
+                  QStringLiteral("Nomenclator stradal"), QStringLiteral("Nomenclatorul a fost scris in\r"));
 }
 
 void TEviPop::MakePaidList()
 {
     ContorProgress progress(m_feedback);
-    finished(
-        WritePaidList(m_db, places(), m_state.settings(), m_year(), &progress, m_open),
+    ShowReportEnd(
+        m_feedback, WritePaidList(m_db, places(), m_state.settings(), m_year(), &progress, m_open),
         QStringLiteral("Raport PAID"),
         QStringLiteral("Fisierul de Raportat este in Excel.\rSalvati-l unde vreti de la File > Save As.\r"
                        "Modificarile pe care le faceti in el, NU se memoreaza in program!\r"));
@@ -207,23 +175,27 @@ void TEviPop::MakePaidList()
 void TEviPop::AccountingLandAndBuildings()
 {
     ContorProgress progress(m_feedback);
-    finished(WriteAccountingReport(m_db, places(), m_year(), AccountingReport::LandAndBuildings, &progress,
-                                   m_open),
-             QStringLiteral("Raport Contabilitate"), QStringLiteral("Raportul a fost scris in\r"));
+    ShowReportEnd(m_feedback,
+                  WriteAccountingReport(m_db, places(), m_year(), AccountingReport::LandAndBuildings,
+                                        &progress, m_open),
+                  QStringLiteral("Raport Contabilitate"), QStringLiteral("Raportul a fost scris in\r"));
 }
 
 void TEviPop::AccountingLand()
 {
     ContorProgress progress(m_feedback);
-    finished(WriteAccountingReport(m_db, places(), m_year(), AccountingReport::Land, &progress, m_open),
-             QStringLiteral("Raport Terenuri"), QStringLiteral("Raportul a fost scris in\r"));
+    ShowReportEnd(m_feedback,
+                  WriteAccountingReport(m_db, places(), m_year(), AccountingReport::Land, &progress, m_open),
+                  QStringLiteral("Raport Terenuri"), QStringLiteral("Raportul a fost scris in\r"));
 }
 
 void TEviPop::AccountingBuildings()
 {
     ContorProgress progress(m_feedback);
-    finished(WriteAccountingReport(m_db, places(), m_year(), AccountingReport::Buildings, &progress, m_open),
-             QStringLiteral("Raport Constructii"), QStringLiteral("Raportul a fost scris in\r"));
+    ShowReportEnd(
+        m_feedback,
+        WriteAccountingReport(m_db, places(), m_year(), AccountingReport::Buildings, &progress, m_open),
+        QStringLiteral("Raport Constructii"), QStringLiteral("Raportul a fost scris in\r"));
 }
 
 } // namespace documents::ui

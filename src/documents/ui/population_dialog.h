@@ -2,6 +2,7 @@
 
 #include "common/template_file.h"
 #include "common/ui/field_dialog.h"
+#include "common/ui/household_choice.h"
 
 #include <QDate>
 #include <QString>
@@ -19,10 +20,6 @@ class Database;
 }
 namespace store {
 struct ProcessState;
-}
-
-namespace documents {
-struct ReportResult;
 }
 
 namespace documents::ui {
@@ -61,15 +58,13 @@ protected:
 private:
     void ArataListaClick();
     common::ReportPlaces places() const;
-    // Shows what the report ended with: the refusal or failure, or the file.
-    void finished(const ReportResult& result, const QString& title, const QString& text);
 
     dbase::Database& m_db;
     common::ui::Feedback& m_feedback;
     const store::ProcessState& m_state;
     std::function<int()> m_year;
     std::function<void(const QString&)> m_open;
-    QComboBox* m_Localit = nullptr;
+    common::ui::HouseholdChoice m_households;
     QComboBox* m_Sex = nullptr;
     QDateEdit* m_Data0 = nullptr;
     QDateEdit* m_Data1 = nullptr;

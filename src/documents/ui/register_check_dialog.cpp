@@ -1,9 +1,9 @@
 #include "documents/ui/register_check_dialog.h"
 
-#include "common/distinct_values.h"
 #include "common/ui/feedback.h"
 #include "common/ui/form_kit.h"
 #include "documents/register_check.h"
+#include "documents/ui/report_feedback.h"
 #include "store/process_state.h"
 
 #include <QComboBox>
@@ -20,27 +20,15 @@ using namespace common::ui;
 
 namespace {
 
-const QString kAny = QStringLiteral("* indiferent *");
 const QString kTitle = QStringLiteral("Verificare registru");
-
-class ContorProgress : public ReportProgress
-{
-public:
-    explicit ContorProgress(Feedback& feedback) : m_feedback(feedback) {}
-    void begin(const QString& text, int maximum) override { m_feedback.ContorShow(text, maximum); }
-    void step() override { m_feedback.ContorStep(); }
-    void end() override { m_feedback.ContorHide(); }
-
-private:
-    Feedback& m_feedback;
-};
 
 } // namespace
 
 TVerificare::TVerificare(dbase::Database& db, Feedback& feedback, const store::ProcessState& state,
                          std::function<int()> year, std::function<void(const QString&)> open, QWidget* parent)
     : FieldDialog(parent), m_db(db), m_feedback(feedback), m_state(state), m_year(std::move(year)),
-      m_open(std::move(open))
+      m_open(std::move(open)),
+      m_households(this, HouseholdChoice::Locality | HouseholdChoice::Type | HouseholdChoice::Volume)
 {
     setObjectName(QStringLiteral("TVerificare"));
     setWindowTitle(kTitle);
@@ -53,16 +41,10 @@ TVerificare::TVerificare(dbase::Database& db, Feedback& feedback, const store::P
     m_Anul = NewChoiceCombo(this, QStringLiteral("Anul"),
                             {QStringLiteral("2010"), QStringLiteral("2011"), QStringLiteral("2012"),
                              QStringLiteral("2013"), QStringLiteral("2014")});
-    m_Localit = NewChoiceCombo(this, QStringLiteral("Localit"), {kAny});
-    SetWidthChars(m_Localit, 30);
-    m_TipRA = NewChoiceCombo(
-        this, QStringLiteral("TipRA"),
-        {kAny, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
-    m_Volum = NewChoiceCombo(this, QStringLiteral("Volum"), {kAny});
     layout->addLayout(FieldLine(this, {{QStringLiteral("Anul"), m_Anul, 0}}));
-    layout->addLayout(FieldLine(this, {{QStringLiteral("Localitatea"), m_Localit, 1}}));
-    layout->addLayout(FieldLine(
-        this, {{QStringLiteral("Tip registru"), m_TipRA, 0}, {QStringLiteral("Volumul"), m_Volum, 0}}));
+    layout->addLayout(FieldLine(this, {{QStringLiteral("Localitatea"), m_households.locality(), 1}}));
+    layout->addLayout(FieldLine(this, {{QStringLiteral("Tip registru"), m_households.type(), 0},
+                                       {QStringLiteral("Volumul"), m_households.volume(), 0}}));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -72,8 +54,9 @@ TVerificare::TVerificare(dbase::Database& db, Feedback& feedback, const store::P
     buttons->addWidget(m_verifica);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    SetTabChain({m_Anul, m_Localit, m_TipRA, m_Volum, m_verifica, cancel});
-    setSaveOnEnter(m_Volum, m_verifica);
+    SetTabChain(
+        {m_Anul, m_households.locality(), m_households.type(), m_households.volume(), m_verifica, cancel});
+    setSaveOnEnter(m_households.volume(), m_verifica);
 
     connect(m_verifica, &QPushButton::clicked, this, &TVerificare::VerificaClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -81,16 +64,7 @@ TVerificare::TVerificare(dbase::Database& db, Feedback& feedback, const store::P
 
 void TVerificare::ShowRegisterCheck()
 {
-    QString error;
-    QStringList localities{kAny};
-    localities << DistinctValues(m_db, QStringLiteral("VOLUME"), QStringLiteral("LOCALIT"), {}, {}, &error);
-    m_Localit->clear();
-    m_Localit->addItems(localities);
-    QStringList volumes{kAny};
-    volumes << DistinctValues(m_db, QStringLiteral("VOLUME"), QStringLiteral("VOLUM"), {}, {}, &error);
-    m_Volum->clear();
-    m_Volum->addItems(volumes);
-    m_TipRA->setCurrentIndex(0);
+    m_households.fill(m_db);
     const int year = m_Anul->findText(QString::number(m_year ? m_year() : 0));
     m_Anul->setCurrentIndex(qMax(0, year));
     m_Anul->setFocus();
@@ -100,15 +74,9 @@ void TVerificare::ShowRegisterCheck()
 void TVerificare::VerificaClick()
 {
     CheckSelection selection;
-    if (m_Localit->currentIndex() > 0) {
-        selection.locality = m_Localit->currentText();
-    }
-    if (m_TipRA->currentIndex() > 0) {
-        selection.type = m_TipRA->currentText().toInt();
-    }
-    if (m_Volum->currentIndex() > 0) {
-        selection.volume = m_Volum->currentText().toInt();
-    }
+    selection.locality = m_households.chosenLocality().value_or(QString());
+    selection.type = m_households.chosenType().value_or(0);
+    selection.volume = int(m_households.chosenVolume().value_or(-1));
     const common::ReportPlaces places{m_state.folders.programDir, m_state.folders.dataDir,
                                       m_state.folders.machineTemp};
     ContorProgress progress(m_feedback);
@@ -117,17 +85,12 @@ void TVerificare::VerificaClick()
     const ReportResult result = WriteRegisterCheck(m_db, places, m_Anul->currentText().toInt(), selection,
                                                    &progress, m_open, &findings);
     setEnabled(true);
-    m_feedback.ContorHide();
-    if (!result.done()) {
-        m_feedback.Mesaj(result.notice.title, result.notice.text, result.notice.buttons, result.notice.kind);
-        return;
+    if (result.done()) {
+        accept();
     }
-    accept();
-    m_feedback.Mesaj(
-        kTitle,
-        QStringLiteral("Am gasit %1 neconcordante.\rRaportul a fost scris in\r").arg(findings.size()) +
-            QDir::toNativeSeparators(result.file),
-        ButtonOK, KindInformatie);
+    ShowReportEnd(
+        m_feedback, result, kTitle,
+        QStringLiteral("Am gasit %1 neconcordante.\rRaportul a fost scris in\r").arg(findings.size()));
 }
 
 } // namespace documents::ui

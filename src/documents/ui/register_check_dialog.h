@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ui/field_dialog.h"
+#include "common/ui/household_choice.h"
 
 #include <QString>
 #include <functional>
@@ -45,9 +46,7 @@ private:
     std::function<int()> m_year;
     std::function<void(const QString&)> m_open;
     QComboBox* m_Anul = nullptr;
-    QComboBox* m_Localit = nullptr;
-    QComboBox* m_TipRA = nullptr;
-    QComboBox* m_Volum = nullptr;
+    common::ui::HouseholdChoice m_households;
     QPushButton* m_verifica = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/ui/feedback.h"
 #include "documents/statistic.h"
+#include "documents/ui/report_feedback.h"
 #include "store/process_state.h"
 
 #include <QDir>
@@ -10,22 +11,6 @@ namespace documents::ui {
 
 using namespace common;
 using namespace common::ui;
-
-namespace {
-
-class ContorProgress : public ReportProgress
-{
-public:
-    explicit ContorProgress(Feedback& feedback) : m_feedback(feedback) {}
-    void begin(const QString& text, int maximum) override { m_feedback.ContorShow(text, maximum); }
-    void step() override { m_feedback.ContorStep(); }
-    void end() override { m_feedback.ContorHide(); }
-
-private:
-    Feedback& m_feedback;
-};
-
-} // namespace
 
 TStatistica::TStatistica(dbase::Database& db, Feedback& feedback, const store::ProcessState& state,
                          std::function<int()> year, std::function<void(const QString&)> open, QObject* parent)
@@ -42,16 +27,9 @@ QString TStatistica::MakeStatisticalForm()
     ContorProgress progress(m_feedback);
     const ReportResult result =
         documents::MakeStatisticalForm(m_db, m_state.settings(), {temp, temp}, m_year(), &progress, m_open);
-    m_feedback.ContorHide();
-    if (!result.done()) {
-        m_feedback.Mesaj(result.notice.title, result.notice.text, result.notice.buttons, result.notice.kind);
-        return {};
-    }
-    m_feedback.Mesaj(QStringLiteral("Raport Statistic"),
-                     QStringLiteral("Formularul R.AGR. a fost scris in\r") +
-                         QDir::toNativeSeparators(result.file),
-                     ButtonOK, KindInformatie);
-    return result.file;
+    ShowReportEnd(m_feedback, result, QStringLiteral("Raport Statistic"),
+                  QStringLiteral("Formularul R.AGR. a fost scris in\r"));
+    return result.done() ? result.file : QString();
 }
 
 } // namespace documents::ui

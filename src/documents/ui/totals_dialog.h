@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ui/field_dialog.h"
+#include "common/ui/household_choice.h"
 
 #include <QString>
 #include <functional>
@@ -43,8 +44,7 @@ private:
     const store::ProcessState& m_state;
     std::function<int()> m_year;
     std::function<void(const QString&)> m_open;
-    QComboBox* m_Localit = nullptr;
-    QComboBox* m_TipRA = nullptr;
+    common::ui::HouseholdChoice m_households;
     QPushButton* m_total = nullptr;
 };
 

@@ -1,9 +1,5 @@
-#include "common/ui/feedback.h"
-#include "dbase/database.h"
 #include "documents/ui/parcel_window.h"
-#include "register/positions.h"
-#include "store/process_state.h"
-#include "store/schema_setup.h"
+#include "report_desk.h"
 #include "test_registry.h"
 
 #include <QAbstractItemModel>
@@ -17,36 +13,21 @@
 #include <QTest>
 #include <QTimer>
 
-using common::ui::Feedback;
 using documents::ui::TParcele;
 
 namespace {
 
 // ARINI (type 1) with a household of three parcels, VALEA (type 2) with one
 // of one parcel leased to the first.
-struct Desk
+struct Desk : ReportDesk
 {
-    QTemporaryDir home;
-    dbase::Database db;
-    store::ProcessState state;
-    Feedback feedback;
-    QStringList opened;
-
     Desk()
     {
-        state.folders.programDir = home.path();
-        state.folders.dataDir = QDir(home.path()).filePath("Data");
-        state.folders.machineTemp = home.path();
-        QVERIFY(QDir().mkpath(state.folders.dataDir));
-        QVERIFY(db.open(state.folders.dataDir));
-        QStringList damaged;
-        QString error;
-        QVERIFY2(store::CreateDatabase(db, &damaged, &error), qPrintable(error));
         QVERIFY(db.exec("INSERT INTO VOLUME (IDVOL, LOCALIT, TIPRA, SIRUTA, VOLUM, NRFILE, POZSTART) "
                         "VALUES (1, 'ARINI', 1, '', 1, 100, 1), (2, 'VALEA', 2, '', 1, 100, 1)"));
-        const qint64 a = reg::CreatePosition(db, state.settings(), 1, 1, "NU", "0", 0, &error);
-        const qint64 c = reg::CreatePosition(db, state.settings(), 2, 1, "NU", "0", 0, &error);
-        QVERIFY2(a != 0 && c != 0, qPrintable(error));
+        const qint64 a = household(1, 1);
+        const qint64 c = household(2, 1);
+        QVERIFY(a != 0 && c != 0);
         QVERIFY(db.exec("UPDATE IDENTIFICARE SET NUME1 = 'POP ION' WHERE IDID = ?", {a}));
         const QString insert =
             "INSERT INTO CAP2B (IDID, ANUL, RAND, ACT, NRACT, TARLA, NRTARLA, NRPARC, CATEG, "
@@ -55,13 +36,12 @@ struct Desk
         QVERIFY(db.exec(insert, {a, 2, "TP", QVariant(), "LUNCA", "5", "11", 2, 500, 0, -1}));
         QVERIFY(db.exec(insert, {a, 3, "TP", "13", "DEAL", "1", "3", 2, 0, 10000, -1}));
         QVERIFY(db.exec(insert, {c, 1, "TP", "99", "VALE", "1", "1", 1, 1000, 0, a}));
-        feedback.setScripted(true);
     }
 
     std::unique_ptr<TParcele> window()
     {
         return std::make_unique<TParcele>(
-            db, feedback, state, [] { return 2013; }, [this](const QString& path) { opened << path; });
+            db, feedback, state, [] { return 2013; }, opener());
     }
 };
 

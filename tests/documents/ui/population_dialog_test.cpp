@@ -1,21 +1,11 @@
-#include "common/ui/feedback.h"
-#include "dbase/database.h"
 #include "documents/ui/population_dialog.h"
-#include "register/positions.h"
+#include "report_desk.h"
 #include "sheets/workbook_reader.h"
-#include "store/process_state.h"
-#include "store/schema_setup.h"
 #include "test_registry.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
-using common::ui::Feedback;
 using common::ui::ShownMessage;
 using documents::ui::TEviPop;
 
@@ -23,28 +13,14 @@ namespace {
 
 // ARINI (type 1) with a household of a man born 1960 and a woman born 1985
 // with land, a dwelling and a street; VALEA is of type 3.
-struct Desk
+struct Desk : ReportDesk
 {
-    QTemporaryDir home;
-    dbase::Database db;
-    store::ProcessState state;
-    Feedback feedback;
-    QStringList opened;
-
     Desk()
     {
-        state.folders.programDir = home.path();
-        state.folders.dataDir = QDir(home.path()).filePath("Data");
-        state.folders.machineTemp = home.path();
-        QVERIFY(QDir().mkpath(state.folders.dataDir));
-        QVERIFY(db.open(state.folders.dataDir));
-        QStringList damaged;
-        QString error;
-        QVERIFY2(store::CreateDatabase(db, &damaged, &error), qPrintable(error));
         QVERIFY(db.exec("INSERT INTO VOLUME (IDVOL, LOCALIT, TIPRA, SIRUTA, VOLUM, NRFILE, POZSTART) "
                         "VALUES (1, 'ARINI', 1, '', 1, 100, 1), (2, 'VALEA', 3, '', 1, 100, 1)"));
-        const qint64 id = reg::CreatePosition(db, state.settings(), 1, 1, "NU", "0", 0, &error);
-        QVERIFY2(id != 0, qPrintable(error));
+        const qint64 id = household(1, 1);
+        QVERIFY(id != 0);
         QVERIFY(
             db.exec("UPDATE IDENTIFICARE SET NUME1 = 'POP ION', STRADA1 = 'Unirii' WHERE IDID = ?", {id}));
         QVERIFY(db.exec("UPDATE CAP1 SET NUME = 'POP', INIT = 'I', PRENUME = 'Ion', CODSEX = '1', "
@@ -55,25 +31,14 @@ struct Desk
                         {id}));
         QVERIFY(db.exec("UPDATE CAP2A SET INTRA1 = 10000 WHERE IDID = ? AND ANUL = 2013", {id}));
         QVERIFY(db.exec("UPDATE CAP11 SET S1 = 8000 WHERE IDID = ? AND ANUL = 2013", {id}));
-        feedback.setScripted(true);
     }
 
     std::unique_ptr<TEviPop> window()
     {
         return std::make_unique<TEviPop>(
-            db, feedback, state, [] { return 2013; }, [this](const QString& path) { opened << path; });
+            db, feedback, state, [] { return 2013; }, opener());
     }
 };
-
-QPushButton* button(QWidget* window, const QString& text)
-{
-    for (QPushButton* b : window->findChildren<QPushButton*>()) {
-        if (b->text() == text) {
-            return b;
-        }
-    }
-    return nullptr;
-}
 
 // The names listed in column C of the population record.
 QStringList names(const QString& file)
@@ -130,11 +95,9 @@ private Q_SLOTS:
             localit->setCurrentText("ARINI");
             window->findChild<QComboBox*>("Sex")->setCurrentText(sex);
             window->findChild<QDateEdit*>("Data0")->setDate(from);
-            QTimer probe;
-            QObject::connect(&probe, &QTimer::timeout,
-                             [&] { progressSeen |= desk.feedback.contorVisible(); });
-            probe.start(0);
+            ProgressWatch watch(desk.feedback);
             QTest::keyClick(window->findChild<QDateEdit*>("Data1"), Qt::Key_Return);
+            progressSeen = watch.seen();
             if (window->isVisible()) {
                 window->reject();
             }
@@ -150,7 +113,7 @@ private Q_SLOTS:
             QVERIFY(desk.opened.isEmpty());
             return;
         }
-        const QString file = QDir(desk.home.path()).filePath("Rap0.xlsx");
+        const QString file = desk.firstReport();
         QCOMPARE(desk.opened, QStringList{file});
         QCOMPARE(message.title, QString("Evidenta populatiei"));
         QCOMPARE(message.text, "Lista a fost scrisa in\r" + QDir::toNativeSeparators(file));
@@ -162,7 +125,7 @@ private Q_SLOTS:
     {
         Desk desk;
         auto window = desk.window();
-        QTimer::singleShot(0, [&] { button(window.get(), "&Renunt")->click(); });
+        QTimer::singleShot(0, [&] { buttonWith(window.get(), "&Renunt")->click(); });
         window->ShowPopulationRecord();
         QVERIFY(desk.feedback.shown().isEmpty());
         QVERIFY(desk.opened.isEmpty());
@@ -212,7 +175,7 @@ private Q_SLOTS:
             [&] { window->AccountingLand(); },
             [&] { window->AccountingBuildings(); }};
         lists.at(list)();
-        const QString file = QDir(desk.home.path()).filePath("Rap0.xlsx");
+        const QString file = desk.firstReport();
         QCOMPARE(desk.opened, QStringList{file});
         QCOMPARE(desk.feedback.shown().size(), 1);
         QCOMPARE(desk.feedback.shown().first().title, title);

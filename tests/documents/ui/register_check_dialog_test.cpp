@@ -1,20 +1,10 @@
-#include "common/ui/feedback.h"
-#include "dbase/database.h"
 #include "documents/ui/register_check_dialog.h"
-#include "register/positions.h"
+#include "report_desk.h"
 #include "sheets/workbook_reader.h"
-#include "store/process_state.h"
-#include "store/schema_setup.h"
 #include "test_registry.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
-using common::ui::Feedback;
 using common::ui::ShownMessage;
 using documents::ui::TVerificare;
 
@@ -22,38 +12,23 @@ namespace {
 
 // Volume 1 of ARINI (type 1) and volume 7 of VALEA (type 2), one household
 // each; in 2012 the first has a negative Cap.3 row 17, the second no head.
-struct Desk
+struct Desk : ReportDesk
 {
-    QTemporaryDir home;
-    dbase::Database db;
-    store::ProcessState state;
-    Feedback feedback;
-    QStringList opened;
-
     Desk()
     {
-        state.folders.programDir = home.path();
-        state.folders.dataDir = QDir(home.path()).filePath("Data");
-        state.folders.machineTemp = home.path();
-        QVERIFY(QDir().mkpath(state.folders.dataDir));
-        QVERIFY(db.open(state.folders.dataDir));
-        QStringList damaged;
-        QString error;
-        QVERIFY2(store::CreateDatabase(db, &damaged, &error), qPrintable(error));
         QVERIFY(db.exec("INSERT INTO VOLUME (IDVOL, LOCALIT, TIPRA, SIRUTA, VOLUM, NRFILE, POZSTART) "
                         "VALUES (1, 'ARINI', 1, '', 1, 100, 1), (2, 'VALEA', 2, '', 7, 100, 1)"));
-        const qint64 a = reg::CreatePosition(db, state.settings(), 1, 1, "NU", "0", 0, &error);
-        const qint64 b = reg::CreatePosition(db, state.settings(), 2, 3, "NU", "0", 0, &error);
-        QVERIFY2(a != 0 && b != 0, qPrintable(error));
+        const qint64 a = household(1, 1);
+        const qint64 b = household(2, 3);
+        QVERIFY(a != 0 && b != 0);
         QVERIFY(db.exec("UPDATE CAP3 SET S17 = -5 WHERE IDID = ? AND ANUL = 2012", {a}));
         QVERIFY(db.exec("UPDATE CAP1 SET COD = '2' WHERE IDID = ? AND ANUL = 2012", {b}));
-        feedback.setScripted(true);
     }
 
     std::unique_ptr<TVerificare> dialog()
     {
         return std::make_unique<TVerificare>(
-            db, feedback, state, [] { return 2012; }, [this](const QString& path) { opened << path; });
+            db, feedback, state, [] { return 2012; }, opener());
     }
 };
 
@@ -133,11 +108,9 @@ private Q_SLOTS:
             dialog->findChild<QComboBox*>("Localit")->setCurrentText(locality);
             dialog->findChild<QComboBox*>("TipRA")->setCurrentText(type);
             volum->setCurrentText(volume);
-            QTimer probe;
-            QObject::connect(&probe, &QTimer::timeout,
-                             [&] { progressSeen |= desk.feedback.contorVisible(); });
-            probe.start(0);
+            ProgressWatch watch(desk.feedback);
             dialog->findChild<QPushButton*>("VerificaB")->click();
+            progressSeen = watch.seen();
             if (dialog->isVisible()) {
                 dialog->reject();
             }
@@ -154,7 +127,7 @@ private Q_SLOTS:
             QVERIFY(desk.opened.isEmpty());
             return;
         }
-        const QString file = QDir(desk.home.path()).filePath("Rap0.xlsx");
+        const QString file = desk.firstReport();
         QCOMPARE(desk.opened, QStringList{file});
         QCOMPARE(message.text, QString("Am gasit %1 neconcordante.\rRaportul a fost scris in\r%2")
                                    .arg(rows.size())
@@ -167,13 +140,7 @@ private Q_SLOTS:
     {
         Desk desk;
         auto dialog = desk.dialog();
-        QTimer::singleShot(0, [&] {
-            for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
-                if (b->text() == QLatin1String("&Renunt")) {
-                    b->click();
-                }
-            }
-        });
+        QTimer::singleShot(0, [&] { buttonWith(dialog.get(), "&Renunt")->click(); });
         dialog->ShowRegisterCheck();
         QVERIFY(desk.feedback.shown().isEmpty());
         QVERIFY(desk.opened.isEmpty());

@@ -1,20 +1,10 @@
-#include "common/ui/feedback.h"
-#include "dbase/database.h"
 #include "documents/ui/totals_dialog.h"
-#include "register/positions.h"
+#include "report_desk.h"
 #include "sheets/workbook_reader.h"
-#include "store/process_state.h"
-#include "store/schema_setup.h"
 #include "test_registry.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
-using common::ui::Feedback;
 using common::ui::ShownMessage;
 using documents::ui::TTotalCap;
 
@@ -22,38 +12,23 @@ namespace {
 
 // Two volumes: ARINI type 1 with a household holding 2.5 ha of Cap.3 row 01,
 // VALEA type 2 with one holding 1 ha.
-struct Desk
+struct Desk : ReportDesk
 {
-    QTemporaryDir home;
-    dbase::Database db;
-    store::ProcessState state;
-    Feedback feedback;
-    QStringList opened;
-
     Desk()
     {
-        state.folders.programDir = home.path();
-        state.folders.dataDir = QDir(home.path()).filePath("Data");
-        state.folders.machineTemp = home.path();
-        QVERIFY(QDir().mkpath(state.folders.dataDir));
-        QVERIFY(db.open(state.folders.dataDir));
-        QStringList damaged;
-        QString error;
-        QVERIFY2(store::CreateDatabase(db, &damaged, &error), qPrintable(error));
         QVERIFY(db.exec("INSERT INTO VOLUME (IDVOL, LOCALIT, TIPRA, SIRUTA, VOLUM, NRFILE, POZSTART) "
                         "VALUES (1, 'ARINI', 1, '', 1, 100, 1), (2, 'VALEA', 2, '', 1, 100, 1)"));
         for (const auto& [idvol, area] : {std::pair{1, 25000}, std::pair{2, 10000}}) {
-            const qint64 id = reg::CreatePosition(db, state.settings(), idvol, 1, "NU", "0", 0, &error);
-            QVERIFY2(id != 0, qPrintable(error));
+            const qint64 id = household(idvol, 1);
+            QVERIFY(id != 0);
             QVERIFY(db.exec("INSERT INTO CAP3 (IDID, ANUL, S1) VALUES (?, 2013, ?)", {id, area}));
         }
-        feedback.setScripted(true);
     }
 
     std::unique_ptr<TTotalCap> dialog()
     {
         return std::make_unique<TTotalCap>(
-            db, feedback, state, [] { return 2013; }, [this](const QString& path) { opened << path; });
+            db, feedback, state, [] { return 2013; }, opener());
     }
 };
 
@@ -121,14 +96,12 @@ private Q_SLOTS:
             localit->setCurrentText(locality);
             tipRA->setCurrentText(type);
             // the progress window runs while the report reads the register
-            QTimer probe;
-            QObject::connect(&probe, &QTimer::timeout,
-                             [&] { progressSeen |= desk.feedback.contorVisible(); });
-            probe.start(0);
+            ProgressWatch watch(desk.feedback);
             // Enter moves from the locality to the type, then totals
             QTest::keyClick(localit, Qt::Key_Return);
             focusMoved = dialog->focusWidget() == tipRA;
             QTest::keyClick(tipRA, Qt::Key_Return);
+            progressSeen = watch.seen();
             if (dialog->isVisible()) {
                 dialog->reject();
             }
@@ -145,7 +118,7 @@ private Q_SLOTS:
             QVERIFY(desk.opened.isEmpty());
             return;
         }
-        const QString file = QDir(desk.home.path()).filePath("Rap0.xlsx");
+        const QString file = desk.firstReport();
         QCOMPARE(desk.opened, QStringList{file});
         QCOMPARE(message.text, "Totalurile au fost scrise in\r" + QDir::toNativeSeparators(file));
         QCOMPARE(cap3Row1(file), shown);
@@ -156,13 +129,7 @@ private Q_SLOTS:
     {
         Desk desk;
         auto dialog = desk.dialog();
-        QTimer::singleShot(0, [&] {
-            for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
-                if (b->text() == QLatin1String("&Renunt")) {
-                    b->click();
-                }
-            }
-        });
+        QTimer::singleShot(0, [&] { buttonWith(dialog.get(), "&Renunt")->click(); });
         dialog->ShowTotals();
         QVERIFY(desk.feedback.shown().isEmpty());
         QVERIFY(desk.opened.isEmpty());
