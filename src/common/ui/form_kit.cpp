@@ -2,8 +2,11 @@
 
 #include "common/ui/field_input.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +14,46 @@
 #include <QVBoxLayout>
 
 namespace common::ui {
+
+namespace {
+
+// Enter in the first date moves to the second; in the second it presses
+// the button.
+class DateRangeEnter : public QObject
+{
+public:
+    DateRangeEnter(QDateEdit* first, QDateEdit* second, QAbstractButton* button)
+        : QObject(first), m_first(first), m_second(second), m_button(button)
+    {
+        first->installEventFilter(this);
+        second->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+            return false;
+        }
+        if (watched == m_first) {
+            m_second->setFocus();
+        } else {
+            m_button->click();
+        }
+        return true;
+    }
+
+private:
+    QDateEdit* m_first;
+    QDateEdit* m_second;
+    QAbstractButton* m_button;
+};
+
+} // namespace
 
 QLineEdit* NewTextEdit(QWidget* parent, const QString& name, int maxLength, bool upperCase)
 {
@@ -217,6 +260,21 @@ void AddressFields::write(const Address& address)
 QList<QWidget*> AddressFields::controls() const
 {
     return {street(), number, block, staircase, floor, flat};
+}
+
+QDateEdit* NewDateField(QWidget* parent, const QString& name, const QDate& earliest)
+{
+    auto* field = new QDateEdit(parent);
+    field->setObjectName(name);
+    field->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    field->setCalendarPopup(true);
+    field->setMinimumDate(earliest);
+    return field;
+}
+
+void SetDateRangeEnter(QDateEdit* first, QDateEdit* second, QAbstractButton* button)
+{
+    new DateRangeEnter(first, second, button);
 }
 
 } // namespace common::ui

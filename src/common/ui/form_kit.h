@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractButton;
 class QComboBox;
+class QDate;
+class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -56,6 +59,11 @@ void AlignFirstLabels(QVBoxLayout* group);
 void SetWidthChars(QWidget* control, int chars);
 // Tab and Enter go through the controls in this order.
 void SetTabChain(const QList<QWidget*>& controls);
+// A date "dd.MM.yyyy" with its calendar, from `earliest` on.
+QDateEdit* NewDateField(QWidget* parent, const QString& name, const QDate& earliest);
+// Enter, which a date field keeps to itself: in `first` it moves to
+// `second`, in `second` it presses `button`.
+void SetDateRangeEnter(QDateEdit* first, QDateEdit* second, QAbstractButton* button);
 
 // The parts of an address as the program keeps them.
 struct Address

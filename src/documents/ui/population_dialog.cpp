@@ -13,7 +13,6 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,16 +25,6 @@ using namespace common::ui;
 namespace {
 
 const QString kListWritten = QStringLiteral("Lista a fost scrisa in\r");
-
-QDateEdit* dateField(QWidget* parent, const QString& name)
-{
-    auto* field = new QDateEdit(parent);
-    field->setObjectName(name);
-    field->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    field->setCalendarPopup(true);
-    field->setMinimumDate(NoBirthBound());
-    return field;
-}
 
 } // namespace
 
@@ -55,8 +44,8 @@ TEviPop::TEviPop(dbase::Database& db, Feedback& feedback, const store::ProcessSt
     m_Sex = NewChoiceCombo(
         this, QStringLiteral("Sex"),
         {PersonSexText(PersonSex::Any), PersonSexText(PersonSex::Male), PersonSexText(PersonSex::Female)});
-    m_Data0 = dateField(this, QStringLiteral("Data0"));
-    m_Data1 = dateField(this, QStringLiteral("Data1"));
+    m_Data0 = NewDateField(this, QStringLiteral("Data0"), NoBirthBound());
+    m_Data1 = NewDateField(this, QStringLiteral("Data1"), NoBirthBound());
     auto* chosen = new QVBoxLayout;
     chosen->addLayout(FieldLine(this, {{QStringLiteral("Localitatea"), m_households.locality(), 0}}));
     chosen->addLayout(FieldLine(this, {{QStringLiteral("Sex"), m_Sex, 0}}));
@@ -76,9 +65,7 @@ TEviPop::TEviPop(dbase::Database& db, Feedback& feedback, const store::ProcessSt
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
     SetTabChain({m_households.locality(), m_Sex, m_Data0, m_Data1, m_show, cancel});
-    // A date field keeps Enter to itself unless asked for it.
-    m_Data0->installEventFilter(this);
-    m_Data1->installEventFilter(this);
+    SetDateRangeEnter(m_Data0, m_Data1, m_show);
 
     connect(m_show, &QPushButton::clicked, this, &TEviPop::ArataListaClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -116,22 +103,6 @@ void TEviPop::ArataListaClick()
         accept();
     }
     ShowReportEnd(m_feedback, result, QStringLiteral("Evidenta populatiei"), kListWritten);
-}
-
-bool TEviPop::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == m_Data0) {
-                m_Data1->setFocus();
-            } else {
-                m_show->click();
-            }
-            return true;
-        }
-    }
-    return FieldDialog::eventFilter(watched, event);
 }
 
 void TEviPop::ListPersonsByBirth(const QDate& first, const QDate& last)

@@ -51,10 +51,6 @@ public:
     void AccountingLand();
     void AccountingBuildings();
 
-protected:
-    // Enter in a date field moves on, and on the last one shows the list.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void ArataListaClick();
     common::ReportPlaces places() const;

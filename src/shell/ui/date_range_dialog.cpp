@@ -1,12 +1,12 @@
 #include "shell/ui/date_range_dialog.h"
 
 #include "common/ui/feedback.h"
+#include "common/ui/form_kit.h"
 #include "platform/clock.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,16 +16,6 @@ namespace shell::ui {
 namespace {
 
 constexpr int kAdultMonths = 216;
-
-QDateEdit* makeDateField(const QString& name, QWidget* parent)
-{
-    auto* field = new QDateEdit(parent);
-    field->setObjectName(name);
-    field->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    field->setCalendarPopup(true);
-    field->setMinimumDate(QDate(1800, 1, 1));
-    return field;
-}
 
 } // namespace
 
@@ -46,9 +36,9 @@ TDataNSel::TDataNSel(Feedback& feedback, QWidget* parent) : QDialog(parent), m_f
 
     auto* fields = new QFormLayout;
     const QDate today = platform::now().date();
-    m_Data0 = makeDateField(QStringLiteral("Data0"), this);
+    m_Data0 = common::ui::NewDateField(this, QStringLiteral("Data0"), QDate(1800, 1, 1));
     m_Data0->setDate(today.addMonths(-kAdultMonths));
-    m_Data1 = makeDateField(QStringLiteral("Data1"), this);
+    m_Data1 = common::ui::NewDateField(this, QStringLiteral("Data1"), QDate(1800, 1, 1));
     m_Data1->setDate(today);
     fields->addRow(QStringLiteral("incepand cu data"), m_Data0);
     fields->addRow(QStringLiteral("pana la data"), m_Data1);
@@ -58,7 +48,7 @@ TDataNSel::TDataNSel(Feedback& feedback, QWidget* parent) : QDialog(parent), m_f
     buttons->addStretch();
     m_list = new QPushButton(QStringLiteral("&Listeaza"), this);
     auto* close = new QPushButton(QStringLiteral("&Inchide"), this);
-    // Enter belongs to the date fields (see eventFilter).
+    // Enter belongs to the date fields.
     m_list->setAutoDefault(false);
     close->setAutoDefault(false);
     buttons->addWidget(m_list);
@@ -67,8 +57,7 @@ TDataNSel::TDataNSel(Feedback& feedback, QWidget* parent) : QDialog(parent), m_f
 
     connect(m_list, &QPushButton::clicked, this, &TDataNSel::ListeazaClick);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    m_Data0->installEventFilter(this);
-    m_Data1->installEventFilter(this);
+    common::ui::SetDateRangeEnter(m_Data0, m_Data1, m_list);
 }
 
 bool TDataNSel::SelectRange(QDate* first, QDate* second)
@@ -89,22 +78,6 @@ void TDataNSel::ListeazaClick()
         return;
     }
     accept();
-}
-
-bool TDataNSel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == m_Data0) {
-                m_Data1->setFocus();
-            } else {
-                m_list->click();
-            }
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace shell::ui

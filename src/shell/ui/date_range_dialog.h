@@ -25,9 +25,6 @@ public:
     // True, with the two dates, when "&Listeaza" closed the dialog.
     bool SelectRange(QDate* first, QDate* second);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void ListeazaClick();
 
