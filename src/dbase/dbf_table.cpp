@@ -235,12 +235,9 @@ quint32 DbfTable::readRecords(quint32 first, quint32 count, QByteArray* buffer, 
         memcpy(buffer->data() + qint64(done) * length, m_appended.constData() + from,
                size_t(count - done) * length);
     }
-    if (!m_changed.empty()) {
-        for (const auto& [recno, bytes] : m_changed) {
-            if (recno >= first && recno < first + count) {
-                memcpy(buffer->data() + qint64(recno - first) * length, bytes.constData(), size_t(length));
-            }
-        }
+    const quint64 end = quint64(first) + count;
+    for (auto it = m_changed.lower_bound(first); it != m_changed.end() && it->first < end; ++it) {
+        memcpy(buffer->data() + qint64(it->first - first) * length, it->second.constData(), size_t(length));
     }
     return count;
 }
@@ -533,17 +530,6 @@ bool DbfTable::deleteRecord(quint32 recno, QString* error)
     return updateRecord(recno, copy, error);
 }
 
-std::vector<quint32> DbfTable::changedRecords() const
-{
-    std::vector<quint32> recnos;
-    recnos.reserve(m_changed.size());
-    for (const auto& entry : m_changed) {
-        recnos.push_back(entry.first);
-    }
-    std::sort(recnos.begin(), recnos.end());
-    return recnos;
-}
-
 bool DbfTable::collectJournal(TableJournal* journal, QString* error)
 {
     // The file is as the write lock found it: its size, its header and the
@@ -553,10 +539,9 @@ bool DbfTable::collectJournal(TableJournal* journal, QString* error)
     journal->recordLength = m_header.recordLength;
     journal->fixedHeader = m_fixedHeader;
     journal->images.clear();
-    const std::vector<quint32> recnos = changedRecords();
-    journal->images.reserve(recnos.size());
-    for (quint32 recno : recnos) {
-        journal->images.emplace_back(recno, m_before.at(recno));
+    journal->images.reserve(m_changed.size());
+    for (const auto& entry : m_changed) {
+        journal->images.emplace_back(entry.first, m_before.at(entry.first));
     }
     journal->tailOffset = recordOffset(m_baseCount + 1);
     journal->tail.clear();
@@ -595,35 +580,38 @@ bool DbfTable::applyChanges(const QDate& today, QString* error)
     // Records next to each other go in one write.
     dropReadCache();
     ++m_version;
-    const std::vector<quint32> recnos = changedRecords();
     const int length = m_header.recordLength;
     QByteArray run;
-    for (size_t i = 0; i < recnos.size();) {
-        size_t end = i + 1;
-        while (end < recnos.size() && recnos[end] == recnos[end - 1] + 1 &&
-               qint64(end - i) * length < ChunkBytes) {
+    for (auto it = m_changed.begin(); it != m_changed.end();) {
+        const quint32 first = it->first;
+        auto end = std::next(it);
+        quint32 count = 1;
+        while (end != m_changed.end() && end->first == first + count && qint64(count) * length < ChunkBytes) {
             ++end;
+            ++count;
         }
-        const char* bytes = m_changed.at(recnos[i]).constData();
-        if (end - i > 1) {
-            run.resize(qint64(end - i) * length);
-            for (size_t k = i; k < end; ++k) {
-                memcpy(run.data() + qint64(k - i) * length, m_changed.at(recnos[k]).constData(),
-                       size_t(length));
+        const char* bytes = it->second.constData();
+        if (count > 1) {
+            run.resize(qint64(count) * length);
+            char* into = run.data();
+            for (auto k = it; k != end; ++k, into += length) {
+                memcpy(into, k->second.constData(), size_t(length));
             }
             bytes = run.constData();
         }
-        if (!writeAt(recordOffset(recnos[i]), bytes, qint64(end - i) * length)) {
+        if (!writeAt(recordOffset(first), bytes, qint64(count) * length)) {
             return fail(QStringLiteral("scrierea inregistrarii %1 a esuat (%2)")
-                            .arg(recnos[i])
+                            .arg(first)
                             .arg(qt_error_string(errno)));
         }
-        i = end;
+        it = end;
     }
     if (m_appendedCount > 0) {
-        QByteArray tail = m_appended;
-        tail.append(EndOfFile);
-        if (!writeAt(recordOffset(m_baseCount + 1), tail.constData(), tail.size())) {
+        // The end-of-file mark in a write of its own: no copy of what may be
+        // hundreds of megabytes of new records.
+        const char mark = EndOfFile;
+        if (!writeAt(recordOffset(m_baseCount + 1), m_appended.constData(), m_appended.size()) ||
+            !writeAt(recordOffset(m_baseCount + m_appendedCount + 1), &mark, 1)) {
             return fail(QStringLiteral("adaugarea inregistrarilor a esuat (%1)").arg(qt_error_string(errno)));
         }
     }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -112,8 +113,6 @@ private:
     void dropReadCache();
     bool writeAt(qint64 offset, const char* from, qint64 length);
     bool buildIndex(QString* error);
-    // Records changed in this transaction that were in the file before it.
-    std::vector<quint32> changedRecords() const;
     void indexRecord(quint32 recno, const char* record, bool replacing);
     qint64 recordOffset(quint32 recno) const
     {
@@ -144,7 +143,10 @@ private:
 
     bool m_writing = false;
     quint32 m_baseCount = 0;
-    std::unordered_map<quint32, QByteArray> m_changed;
+    // Ordered by record number: a read overlays only the changes within
+    // what it reads, however many the transaction holds, and the commit
+    // writes them in file order.
+    std::map<quint32, QByteArray> m_changed;
     // The records as the file holds them, for the journal.
     std::unordered_map<quint32, QByteArray> m_before;
     QByteArray m_readCache;
