@@ -294,16 +294,52 @@ const char* DbfTable::fileRecord(quint32 recno)
         recno - m_readCacheFirst < m_readCacheCount) {
         return m_readCache.constData() + qint64(recno - m_readCacheFirst) * m_header.recordLength;
     }
-    if (!readAt(recordOffset(recno), m_recordBuffer.data(), m_header.recordLength)) {
+    const int length = m_header.recordLength;
+    const quint32 perChunk = quint32(std::max<qint64>(1, ReadCacheBytes / length));
+    const bool onward =
+        m_writing && m_lastFileRecord > 0 && recno > m_lastFileRecord && recno - m_lastFileRecord < perChunk;
+    m_lastFileRecord = recno;
+    m_readAhead = onward ? std::min(perChunk, std::max<quint32>(16, m_readAhead * 2)) : 0;
+    if (onward) {
+        // The deletes and updates of a statement come in record order, each
+        // a read of its own: one read for the records that follow instead.
+        const quint32 count = std::min(m_readAhead, m_baseCount - recno + 1);
+        m_readCache.resize(qint64(count) * length);
+        if (readAt(recordOffset(recno), m_readCache.data(), m_readCache.size())) {
+            m_readCacheFirst = recno;
+            m_readCacheCount = count;
+            return m_readCache.constData();
+        }
+        dropReadCache();
+    }
+    if (!readAt(recordOffset(recno), m_recordBuffer.data(), length)) {
         return nullptr;
     }
     return m_recordBuffer.constData();
+}
+
+const QByteArray* DbfTable::beforeImage(quint32 recno, QString* error)
+{
+    auto it = m_before.find(recno);
+    if (it == m_before.end()) {
+        const char* before = fileRecord(recno);
+        if (!before) {
+            if (error) {
+                *error = this->error(QStringLiteral("citirea inregistrarii %1 a esuat").arg(recno));
+            }
+            return nullptr;
+        }
+        it = m_before.emplace(recno, QByteArray(before, m_header.recordLength)).first;
+    }
+    return &it->second;
 }
 
 void DbfTable::dropReadCache()
 {
     m_readCacheFirst = 0;
     m_readCacheCount = 0;
+    m_lastFileRecord = 0;
+    m_readAhead = 0;
 }
 
 bool DbfTable::isKeyColumn(int field) const
@@ -479,15 +515,8 @@ bool DbfTable::updateRecord(quint32 recno, const QByteArray& record, QString* er
     }
     ++m_version;
     if (recno <= m_baseCount) {
-        if (m_before.find(recno) == m_before.end()) {
-            const char* before = fileRecord(recno);
-            if (!before) {
-                if (error) {
-                    *error = this->error(QStringLiteral("citirea inregistrarii %1 a esuat").arg(recno));
-                }
-                return false;
-            }
-            m_before.emplace(recno, QByteArray(before, m_header.recordLength));
+        if (!beforeImage(recno, error)) {
+            return false;
         }
         m_changed[recno] = record;
     } else {
@@ -521,11 +550,22 @@ bool DbfTable::appendRecord(const QByteArray& record, quint32* recno, QString* e
 
 bool DbfTable::deleteRecord(quint32 recno, QString* error)
 {
-    const char* current = record(recno, error);
-    if (!current) {
-        return false;
+    QByteArray copy;
+    if (m_writing && recno >= 1 && recno <= m_baseCount && m_changed.find(recno) == m_changed.end()) {
+        // A record of the file not yet changed: the read that keeps its
+        // before-image gives its bytes too.
+        const QByteArray* before = beforeImage(recno, error);
+        if (!before) {
+            return false;
+        }
+        copy = *before;
+    } else {
+        const char* current = record(recno, error);
+        if (!current) {
+            return false;
+        }
+        copy = QByteArray(current, m_header.recordLength);
     }
-    QByteArray copy(current, m_header.recordLength);
     copy[0] = RecordDeleted;
     return updateRecord(recno, copy, error);
 }

@@ -110,6 +110,9 @@ private:
     // before-images).
     bool readFileRecords(quint32 first, quint32 count, char* into);
     const char* fileRecord(quint32 recno);
+    // The record as the file held it when the transaction began, kept for
+    // the journal from its first change on.
+    const QByteArray* beforeImage(quint32 recno, QString* error);
     void dropReadCache();
     bool writeAt(qint64 offset, const char* from, qint64 length);
     bool buildIndex(QString* error);
@@ -152,6 +155,11 @@ private:
     QByteArray m_readCache;
     quint32 m_readCacheFirst = 0;
     quint32 m_readCacheCount = 0;
+    // The last record fileRecord read: the next one close after it means a
+    // statement going through the file, which then reads ahead, twice as
+    // far each time it keeps going.
+    quint32 m_lastFileRecord = 0;
+    quint32 m_readAhead = 0;
     QByteArray m_appended;
     quint32 m_appendedCount = 0;
     QByteArray m_recordBuffer;
