@@ -688,9 +688,8 @@ bool Connection::transactionSync(QString* error)
         }
         p.journal = std::make_unique<JournalFile>(p.journalPath);
         ++journals;
-        if (!p.journal->write(serializeJournal(journal), error) ||
-            !step(CommitStep::JournalWritten, journals, error) || !p.journal->publish(error) ||
-            !step(CommitStep::JournalPublished, journals, error)) {
+        if (!p.journal->write(journal, error) || !step(CommitStep::JournalWritten, journals, error) ||
+            !p.journal->publish(error) || !step(CommitStep::JournalPublished, journals, error)) {
             return false;
         }
     }
@@ -729,10 +728,11 @@ bool Connection::transactionSync(QString* error)
         }
     }
     for (auto& p : m_pending) {
-        // One flush of the whole file system costs about what one file's
-        // does: cheaper when a command wrote many tables.
+        // One flush of the whole file system waits for the disk once, where
+        // a flush of each table waits once per table: cheaper from two
+        // tables on, which is every save with its history line.
         bool synced = true;
-        if (p->tables.size() > 2) {
+        if (p->tables.size() > 1) {
             synced = platform::syncFileSystem(p->tables.front()->handle());
         } else {
             for (DbfTable* table : p->tables) {

@@ -235,12 +235,9 @@ quint32 DbfTable::readRecords(quint32 first, quint32 count, QByteArray* buffer, 
         memcpy(buffer->data() + qint64(done) * length, m_appended.constData() + from,
                size_t(count - done) * length);
     }
-    if (!m_changed.empty()) {
-        for (const auto& [recno, bytes] : m_changed) {
-            if (recno >= first && recno < first + count) {
-                memcpy(buffer->data() + qint64(recno - first) * length, bytes.constData(), size_t(length));
-            }
-        }
+    const quint64 end = quint64(first) + count;
+    for (auto it = m_changed.lower_bound(first); it != m_changed.end() && it->first < end; ++it) {
+        memcpy(buffer->data() + qint64(it->first - first) * length, it->second.constData(), size_t(length));
     }
     return count;
 }
@@ -297,16 +294,52 @@ const char* DbfTable::fileRecord(quint32 recno)
         recno - m_readCacheFirst < m_readCacheCount) {
         return m_readCache.constData() + qint64(recno - m_readCacheFirst) * m_header.recordLength;
     }
-    if (!readAt(recordOffset(recno), m_recordBuffer.data(), m_header.recordLength)) {
+    const int length = m_header.recordLength;
+    const quint32 perChunk = quint32(std::max<qint64>(1, ReadCacheBytes / length));
+    const bool onward =
+        m_writing && m_lastFileRecord > 0 && recno > m_lastFileRecord && recno - m_lastFileRecord < perChunk;
+    m_lastFileRecord = recno;
+    m_readAhead = onward ? std::min(perChunk, std::max<quint32>(16, m_readAhead * 2)) : 0;
+    if (onward) {
+        // The deletes and updates of a statement come in record order, each
+        // a read of its own: one read for the records that follow instead.
+        const quint32 count = std::min(m_readAhead, m_baseCount - recno + 1);
+        m_readCache.resize(qint64(count) * length);
+        if (readAt(recordOffset(recno), m_readCache.data(), m_readCache.size())) {
+            m_readCacheFirst = recno;
+            m_readCacheCount = count;
+            return m_readCache.constData();
+        }
+        dropReadCache();
+    }
+    if (!readAt(recordOffset(recno), m_recordBuffer.data(), length)) {
         return nullptr;
     }
     return m_recordBuffer.constData();
+}
+
+const QByteArray* DbfTable::beforeImage(quint32 recno, QString* error)
+{
+    auto it = m_before.find(recno);
+    if (it == m_before.end()) {
+        const char* before = fileRecord(recno);
+        if (!before) {
+            if (error) {
+                *error = this->error(QStringLiteral("citirea inregistrarii %1 a esuat").arg(recno));
+            }
+            return nullptr;
+        }
+        it = m_before.emplace(recno, QByteArray(before, m_header.recordLength)).first;
+    }
+    return &it->second;
 }
 
 void DbfTable::dropReadCache()
 {
     m_readCacheFirst = 0;
     m_readCacheCount = 0;
+    m_lastFileRecord = 0;
+    m_readAhead = 0;
 }
 
 bool DbfTable::isKeyColumn(int field) const
@@ -482,15 +515,8 @@ bool DbfTable::updateRecord(quint32 recno, const QByteArray& record, QString* er
     }
     ++m_version;
     if (recno <= m_baseCount) {
-        if (m_before.find(recno) == m_before.end()) {
-            const char* before = fileRecord(recno);
-            if (!before) {
-                if (error) {
-                    *error = this->error(QStringLiteral("citirea inregistrarii %1 a esuat").arg(recno));
-                }
-                return false;
-            }
-            m_before.emplace(recno, QByteArray(before, m_header.recordLength));
+        if (!beforeImage(recno, error)) {
+            return false;
         }
         m_changed[recno] = record;
     } else {
@@ -524,24 +550,24 @@ bool DbfTable::appendRecord(const QByteArray& record, quint32* recno, QString* e
 
 bool DbfTable::deleteRecord(quint32 recno, QString* error)
 {
-    const char* current = record(recno, error);
-    if (!current) {
-        return false;
+    QByteArray copy;
+    if (m_writing && recno >= 1 && recno <= m_baseCount && m_changed.find(recno) == m_changed.end()) {
+        // A record of the file not yet changed: the read that keeps its
+        // before-image gives its bytes too.
+        const QByteArray* before = beforeImage(recno, error);
+        if (!before) {
+            return false;
+        }
+        copy = *before;
+    } else {
+        const char* current = record(recno, error);
+        if (!current) {
+            return false;
+        }
+        copy = QByteArray(current, m_header.recordLength);
     }
-    QByteArray copy(current, m_header.recordLength);
     copy[0] = RecordDeleted;
     return updateRecord(recno, copy, error);
-}
-
-std::vector<quint32> DbfTable::changedRecords() const
-{
-    std::vector<quint32> recnos;
-    recnos.reserve(m_changed.size());
-    for (const auto& entry : m_changed) {
-        recnos.push_back(entry.first);
-    }
-    std::sort(recnos.begin(), recnos.end());
-    return recnos;
 }
 
 bool DbfTable::collectJournal(TableJournal* journal, QString* error)
@@ -553,10 +579,9 @@ bool DbfTable::collectJournal(TableJournal* journal, QString* error)
     journal->recordLength = m_header.recordLength;
     journal->fixedHeader = m_fixedHeader;
     journal->images.clear();
-    const std::vector<quint32> recnos = changedRecords();
-    journal->images.reserve(recnos.size());
-    for (quint32 recno : recnos) {
-        journal->images.emplace_back(recno, m_before.at(recno));
+    journal->images.reserve(m_changed.size());
+    for (const auto& entry : m_changed) {
+        journal->images.emplace_back(entry.first, m_before.at(entry.first));
     }
     journal->tailOffset = recordOffset(m_baseCount + 1);
     journal->tail.clear();
@@ -595,35 +620,38 @@ bool DbfTable::applyChanges(const QDate& today, QString* error)
     // Records next to each other go in one write.
     dropReadCache();
     ++m_version;
-    const std::vector<quint32> recnos = changedRecords();
     const int length = m_header.recordLength;
     QByteArray run;
-    for (size_t i = 0; i < recnos.size();) {
-        size_t end = i + 1;
-        while (end < recnos.size() && recnos[end] == recnos[end - 1] + 1 &&
-               qint64(end - i) * length < ChunkBytes) {
+    for (auto it = m_changed.begin(); it != m_changed.end();) {
+        const quint32 first = it->first;
+        auto end = std::next(it);
+        quint32 count = 1;
+        while (end != m_changed.end() && end->first == first + count && qint64(count) * length < ChunkBytes) {
             ++end;
+            ++count;
         }
-        const char* bytes = m_changed.at(recnos[i]).constData();
-        if (end - i > 1) {
-            run.resize(qint64(end - i) * length);
-            for (size_t k = i; k < end; ++k) {
-                memcpy(run.data() + qint64(k - i) * length, m_changed.at(recnos[k]).constData(),
-                       size_t(length));
+        const char* bytes = it->second.constData();
+        if (count > 1) {
+            run.resize(qint64(count) * length);
+            char* into = run.data();
+            for (auto k = it; k != end; ++k, into += length) {
+                memcpy(into, k->second.constData(), size_t(length));
             }
             bytes = run.constData();
         }
-        if (!writeAt(recordOffset(recnos[i]), bytes, qint64(end - i) * length)) {
+        if (!writeAt(recordOffset(first), bytes, qint64(count) * length)) {
             return fail(QStringLiteral("scrierea inregistrarii %1 a esuat (%2)")
-                            .arg(recnos[i])
+                            .arg(first)
                             .arg(qt_error_string(errno)));
         }
-        i = end;
+        it = end;
     }
     if (m_appendedCount > 0) {
-        QByteArray tail = m_appended;
-        tail.append(EndOfFile);
-        if (!writeAt(recordOffset(m_baseCount + 1), tail.constData(), tail.size())) {
+        // The end-of-file mark in a write of its own: no copy of what may be
+        // hundreds of megabytes of new records.
+        const char mark = EndOfFile;
+        if (!writeAt(recordOffset(m_baseCount + 1), m_appended.constData(), m_appended.size()) ||
+            !writeAt(recordOffset(m_baseCount + m_appendedCount + 1), &mark, 1)) {
             return fail(QStringLiteral("adaugarea inregistrarilor a esuat (%1)").arg(qt_error_string(errno)));
         }
     }

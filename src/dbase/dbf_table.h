@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -109,11 +110,12 @@ private:
     // before-images).
     bool readFileRecords(quint32 first, quint32 count, char* into);
     const char* fileRecord(quint32 recno);
+    // The record as the file held it when the transaction began, kept for
+    // the journal from its first change on.
+    const QByteArray* beforeImage(quint32 recno, QString* error);
     void dropReadCache();
     bool writeAt(qint64 offset, const char* from, qint64 length);
     bool buildIndex(QString* error);
-    // Records changed in this transaction that were in the file before it.
-    std::vector<quint32> changedRecords() const;
     void indexRecord(quint32 recno, const char* record, bool replacing);
     qint64 recordOffset(quint32 recno) const
     {
@@ -144,12 +146,20 @@ private:
 
     bool m_writing = false;
     quint32 m_baseCount = 0;
-    std::unordered_map<quint32, QByteArray> m_changed;
+    // Ordered by record number: a read overlays only the changes within
+    // what it reads, however many the transaction holds, and the commit
+    // writes them in file order.
+    std::map<quint32, QByteArray> m_changed;
     // The records as the file holds them, for the journal.
     std::unordered_map<quint32, QByteArray> m_before;
     QByteArray m_readCache;
     quint32 m_readCacheFirst = 0;
     quint32 m_readCacheCount = 0;
+    // The last record fileRecord read: the next one close after it means a
+    // statement going through the file, which then reads ahead, twice as
+    // far each time it keeps going.
+    quint32 m_lastFileRecord = 0;
+    quint32 m_readAhead = 0;
     QByteArray m_appended;
     quint32 m_appendedCount = 0;
     QByteArray m_recordBuffer;

@@ -3,6 +3,7 @@
 #include "dbase/commit_lock.h"
 #include "platform/file_ops.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -26,14 +27,77 @@ const QByteArray Magic = QByteArrayLiteral("ZVKJRN02");
 const QByteArray EndMark = QByteArrayLiteral("ZVKJEND1");
 const QString TempSuffix = QStringLiteral(".tmp");
 
-quint64 checksum(const char* data, qsizetype size)
+constexpr quint64 ChecksumStart = 1469598103934665603ULL;
+
+quint64 checksum(const char* data, qsizetype size, quint64 hash = ChecksumStart)
 {
-    quint64 hash = 1469598103934665603ULL;
     for (qsizetype i = 0; i < size; ++i) {
         hash ^= uchar(data[i]);
         hash *= 1099511628211ULL;
     }
     return hash;
+}
+
+// Passes what a journal's stream writes on to its file in large pieces and
+// keeps the checksum of every byte on the way: the journal of a big command
+// is never held whole in memory.
+class JournalSink : public QIODevice
+{
+public:
+    explicit JournalSink(QIODevice* out) : m_out(out) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+    quint64 checksum() const { return m_hash; }
+    // The bytes after the checksum are not part of it.
+    void stopChecksum() { m_hashing = false; }
+    bool flushAll()
+    {
+        const bool ok = m_out->write(m_buffer) == m_buffer.size();
+        m_buffer.resize(0);
+        return ok;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_hashing) {
+            m_hash = dbase::checksum(data, size, m_hash);
+        }
+        m_buffer.append(data, size);
+        if (m_buffer.size() >= FlushBytes && !flushAll()) {
+            return -1;
+        }
+        return size;
+    }
+
+private:
+    static constexpr qsizetype FlushBytes = 1 << 20;
+    QIODevice* m_out;
+    QByteArray m_buffer;
+    quint64 m_hash = ChecksumStart;
+    bool m_hashing = true;
+};
+
+bool writeJournal(const FolderJournal& journal, QIODevice* device)
+{
+    JournalSink sink(device);
+    QDataStream out(&sink);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData(Magic.constData(), int(Magic.size()));
+    out << journal.primaryPath << journal.secondaryPaths << quint32(journal.tables.size());
+    for (const TableJournal& table : journal.tables) {
+        out << table.fileName << qint64(table.originalSize) << table.fixedHeader << qint32(table.recordLength)
+            << quint32(table.images.size());
+        for (const auto& [recno, image] : table.images) {
+            out << recno;
+            out.writeRawData(image.constData(), int(image.size()));
+        }
+        out << qint64(table.tailOffset) << table.tail;
+    }
+    sink.stopChecksum();
+    out << sink.checksum();
+    out.writeRawData(EndMark.constData(), int(EndMark.size()));
+    return out.status() == QDataStream::Ok && sink.flushAll();
 }
 
 bool fail(QString* error, const QString& message)
@@ -232,22 +296,9 @@ QStringList placedJournals(const QString& folder)
 QByteArray serializeJournal(const FolderJournal& journal)
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData(Magic.constData(), int(Magic.size()));
-    out << journal.primaryPath << journal.secondaryPaths << quint32(journal.tables.size());
-    for (const TableJournal& table : journal.tables) {
-        out << table.fileName << qint64(table.originalSize) << table.fixedHeader << qint32(table.recordLength)
-            << quint32(table.images.size());
-        for (const auto& [recno, image] : table.images) {
-            out << recno;
-            out.writeRawData(image.constData(), int(image.size()));
-        }
-        out << qint64(table.tailOffset) << table.tail;
-    }
-    const quint64 sum = checksum(bytes.constData(), bytes.size());
-    out << sum;
-    out.writeRawData(EndMark.constData(), int(EndMark.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeJournal(journal, &buffer);
     return bytes;
 }
 
@@ -328,7 +379,7 @@ JournalFile::~JournalFile()
     m_file.close();
 }
 
-bool JournalFile::write(const QByteArray& bytes, QString* error)
+bool JournalFile::write(const FolderJournal& journal, QString* error)
 {
     auto failed = [&] {
         return fail(error, QStringLiteral("%1: jurnalul tranzactiei nu poate fi scris (%2)")
@@ -351,7 +402,7 @@ bool JournalFile::write(const QByteArray& bytes, QString* error)
         return failed();
     }
     // Flushed once it has its name, together with that name.
-    if (m_file.write(bytes) != bytes.size()) {
+    if (!writeJournal(journal, &m_file)) {
         return failed();
     }
     return true;

@@ -50,7 +50,7 @@ public:
     JournalFile& operator=(const JournalFile&) = delete;
 
     QString path() const { return m_path; }
-    bool write(const QByteArray& bytes, QString* error);
+    bool write(const FolderJournal& journal, QString* error);
     bool publish(QString* error);
     // Removes the journal while still holding it: the commit point.
     void remove();

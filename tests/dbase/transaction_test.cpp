@@ -382,6 +382,24 @@ private Q_SLOTS:
         QVERIFY(f.db.exec("DELETE FROM Cap2b WHERE IDID BETWEEN 1000 AND 1400"));
         QVERIFY(f.db.exec("UPDATE Cap2b SET ANUL = 2011 WHERE IDID > 2990"));
         QVERIFY(f.db.exec("INSERT INTO Cap2b VALUES (3001, 2012, 'nou')"));
+        // 3000 - 401 deleted + 1; 370 multiples of 7 outside the deleted run.
+        const auto checkChanged = [](dbase::Database& db) {
+            QCOMPARE(fixture::rows(db, "SELECT COUNT(*) FROM Cap2b"), QStringList{"2600"});
+            QCOMPARE(fixture::rows(db, "SELECT COUNT(*) FROM Cap2b WHERE DENUMIRE = 'x' || IDID"),
+                     QStringList{"370"});
+            QCOMPARE(fixture::rows(db, "SELECT COUNT(*) FROM Cap2b WHERE DENUMIRE = CAST(IDID AS TEXT)"),
+                     QStringList{"2229"});
+            QCOMPARE(fixture::rows(db, "SELECT ANUL, COUNT(*) FROM Cap2b GROUP BY ANUL"),
+                     QStringList({"2010|2589", "2011|10", "2012|1"}));
+            QCOMPARE(fixture::rows(db, "SELECT COUNT(*) FROM Cap2b WHERE IDID BETWEEN 1000 AND 1400"),
+                     QStringList{"0"});
+        };
+        // The command's own reads, in chunks of the file that its changes
+        // cross, see every change before the commit.
+        checkChanged(f.db);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QCOMPARE(f.db.commit(), !fails);
         dbase::Database again;
         QVERIFY(again.open(f.dir.path()));
@@ -391,16 +409,7 @@ private Q_SLOTS:
                      QStringList{"3000|6030000"});
             return;
         }
-        // 3000 - 401 deleted + 1; 370 multiples of 7 outside the deleted run.
-        QCOMPARE(fixture::rows(again, "SELECT COUNT(*) FROM Cap2b"), QStringList{"2600"});
-        QCOMPARE(fixture::rows(again, "SELECT COUNT(*) FROM Cap2b WHERE DENUMIRE = 'x' || IDID"),
-                 QStringList{"370"});
-        QCOMPARE(fixture::rows(again, "SELECT COUNT(*) FROM Cap2b WHERE DENUMIRE = CAST(IDID AS TEXT)"),
-                 QStringList{"2229"});
-        QCOMPARE(fixture::rows(again, "SELECT ANUL, COUNT(*) FROM Cap2b GROUP BY ANUL"),
-                 QStringList({"2010|2589", "2011|10", "2012|1"}));
-        QCOMPARE(fixture::rows(again, "SELECT COUNT(*) FROM Cap2b WHERE IDID BETWEEN 1000 AND 1400"),
-                 QStringList{"0"});
+        checkChanged(again);
     }
 
     void liveCommitIsLeftAlone_data() { commitSteps(); }

@@ -32,6 +32,26 @@ int takeIds(const QStringList& args)
 }
 ZAVOK_TEST_CHILD(takeIds, takeIds)
 
+// Child: writes history lines, each its own transaction, as fast as it can.
+int writeHistory(const QStringList& args)
+{
+    dbase::Database db;
+    if (!db.open(args.at(0))) {
+        fprintf(stderr, "%s\n", qPrintable(db.lastError()));
+        return 1;
+    }
+    const store::SettingsLocation where{args.at(0), args.at(0)};
+    for (int i = 0; i < 100; ++i) {
+        QString error;
+        if (!store::WriteLog(db, where, args.at(1), QStringLiteral("Linia %1").arg(i), &error)) {
+            fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    return 0;
+}
+ZAVOK_TEST_CHILD(writeHistory, writeHistory)
+
 } // namespace
 
 // The register's tables, identifiers and history in a data folder.
@@ -163,6 +183,39 @@ private Q_SLOTS:
         QVERIFY(store::WriteLog(f.db, where, "x", "Stergere Volumul 1"));
         QVERIFY(f.db.rollback());
         QCOMPARE(fixture::rows(f.db, "SELECT COUNT(*) FROM LOG"), QStringList{"1"});
+    }
+
+    // The history's numbers are taken with the lines: two processes writing
+    // at once never share one, and numbering goes on from the counter an
+    // older version left in the settings.
+    void twoProcessesNeverShareAHistoryNumber()
+    {
+        fixture::Folder f;
+        QStringList damaged;
+        QString error;
+        QVERIFY(store::CreateDatabase(f.db, &damaged, &error));
+        const store::SettingsLocation where{f.dir.path(), f.dir.path()};
+        QVERIFY(store::SetNextId(where, "IDLOG", 40));
+        QList<QProcess*> children;
+        for (const char* user : {"a", "b"}) {
+            auto* p = new QProcess(this);
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {"--child", "writeHistory", f.dir.path(), user});
+            children << p;
+        }
+        for (QProcess* p : children) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        QCOMPARE(
+            fixture::rows(f.db, "SELECT COUNT(*), COUNT(DISTINCT IDLOG), MIN(IDLOG), MAX(IDLOG) FROM LOG"),
+            QStringList{"200|200|40|239"});
+        // Each process's lines in the order it wrote them.
+        QCOMPARE(fixture::rows(f.db, "SELECT COUNT(*) FROM LOG A JOIN LOG B ON A.UTILIZATOR = B.UTILIZATOR "
+                                     "AND A.IDLOG < B.IDLOG AND CAST(SUBSTR(A.ACTIUNE, 7) AS INTEGER) > "
+                                     "CAST(SUBSTR(B.ACTIUNE, 7) AS INTEGER)"),
+                 QStringList{"0"});
     }
 
     void pruning_data()
