@@ -112,7 +112,9 @@ int main(int argc, char** argv)
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
 
-    // The measures change the data, so they run on a copy.
+    // The measures change the data, so they run on a copy, and each group
+    // starts from the register as generated: what an earlier group changed
+    // (a merge, a copied year) is put back first.
     QString folder;
     QString anchorFile;
     QString error;
@@ -124,47 +126,65 @@ int main(int argc, char** argv)
     {
         dbase::Database ours;
         bench::NativeDatabase anchor;
-        if (!ours.open(folder)) {
-            status = fail(u"opening "_s + folder + u": "_s + ours.lastError());
-        } else if (!anchor.open(anchorFile)) {
-            status = fail(u"opening "_s + anchorFile + u": "_s + anchor.lastError());
-        } else {
-            if (wanted(u"engine"_s)) {
-                bench::runMeasures(ours, anchor, generator, options.seed);
+        bool first = true;
+        const auto fresh = [&]() {
+            ours.close();
+            anchor.close();
+            int copied = 0;
+            if (!first && !cache.restoreWorkCopy(&copied, &error)) {
+                status = fail(error);
+                return false;
             }
-            if (wanted(u"reports"_s)) {
-                bench::runReportMeasures(ours, anchor, QDir(cache.root()).filePath(u"reports"_s));
+            first = false;
+            if (!ours.open(folder)) {
+                status = fail(u"opening "_s + folder + u": "_s + ours.lastError());
+                return false;
             }
-            if (wanted(u"window"_s)) {
-                bench::runWindowMeasures(ours, anchor, generator, folder,
-                                         QDir(cache.root()).filePath(u"window"_s));
+            if (!anchor.open(anchorFile)) {
+                status = fail(u"opening "_s + anchorFile + u": "_s + anchor.lastError());
+                return false;
             }
-            if (wanted(u"chapters"_s)) {
-                bench::runChapterMeasures(ours, anchor, generator, options.seed,
-                                          QDir(cache.root()).filePath(u"chapters"_s));
-            }
-            if (wanted(u"volumes"_s)) {
-                bench::runVolumeMeasures(ours, generator, QDir(cache.root()).filePath(u"machine"_s));
-            }
-            if (wanted(u"recalc"_s)) {
-                bench::runRecalcMeasures(ours, anchor, folder);
-            }
-            if (wanted(u"documents"_s)) {
-                bench::runDocumentMeasures(ours, QDir(cache.root()).filePath(u"documents"_s));
-            }
-            if (wanted(u"transfer"_s)) {
-                bench::runTransferMeasures(ours, anchor, folder, QDir(cache.root()).filePath(u"transfer"_s));
-            }
-            if (wanted(u"import"_s)) {
-                bench::runImportMeasures(ours, QDir(cache.root()).filePath(u"import"_s));
-            }
-            if (wanted(u"verify"_s)) {
-                bench::runVerifyMeasures(ours);
-            }
+            return true;
+        };
+        const auto group = [&](const QString& name) { return status == 0 && wanted(name) && fresh(); };
+        if (group(u"engine"_s)) {
+            bench::runMeasures(ours, anchor, generator, options.seed);
         }
-    }
-    if (status == 0 && wanted(u"archive"_s)) {
-        bench::runArchiveMeasures(folder, QDir(cache.root()).filePath(u"archive"_s));
+        if (group(u"reports"_s)) {
+            bench::runReportMeasures(ours, anchor, QDir(cache.root()).filePath(u"reports"_s));
+        }
+        if (group(u"window"_s)) {
+            bench::runWindowMeasures(ours, anchor, generator, folder,
+                                     QDir(cache.root()).filePath(u"window"_s));
+        }
+        if (group(u"chapters"_s)) {
+            bench::runChapterMeasures(ours, anchor, generator, options.seed,
+                                      QDir(cache.root()).filePath(u"chapters"_s));
+        }
+        if (group(u"volumes"_s)) {
+            bench::runVolumeMeasures(ours, generator, QDir(cache.root()).filePath(u"machine"_s));
+        }
+        if (group(u"recalc"_s)) {
+            bench::runRecalcMeasures(ours, anchor, folder);
+        }
+        if (group(u"documents"_s)) {
+            bench::runDocumentMeasures(ours, QDir(cache.root()).filePath(u"documents"_s));
+        }
+        if (group(u"transfer"_s)) {
+            bench::runTransferMeasures(ours, anchor, folder, QDir(cache.root()).filePath(u"transfer"_s));
+        }
+        if (group(u"import"_s)) {
+            bench::runImportMeasures(ours, QDir(cache.root()).filePath(u"import"_s));
+        }
+        if (group(u"verify"_s)) {
+            bench::runVerifyMeasures(ours);
+        }
+        // The archive measures read the folder itself, closed.
+        if (group(u"archive"_s)) {
+            ours.close();
+            anchor.close();
+            bench::runArchiveMeasures(folder, QDir(cache.root()).filePath(u"archive"_s));
+        }
     }
     cache.removeWorkCopy();
     return status;

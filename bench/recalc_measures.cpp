@@ -145,7 +145,12 @@ void runRecalcMeasures(dbase::Database& ours, NativeDatabase& anchor, const QStr
     }
     const double o = median(oursTimes);
     const double a = median(anchorTimes);
-    std::printf("B13 recalc: ours %.2f ms, anchor %.2f ms, ratio %.2f\n", o, a, o / a);
+    // The first run rewrites every household; the later ones find most of
+    // them as the first left them.
+    std::printf(
+        "B13 recalc: ours %.2f ms, anchor %.2f ms, ratio %.2f; first run: ours %.2f ms, anchor %.2f ms, "
+        "ratio %.2f\n",
+        o, a, o / a, oursTimes.first(), anchorTimes.first(), oursTimes.first() / anchorTimes.first());
     std::fflush(stdout);
 }
 

@@ -6,31 +6,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace bench {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-bool copyFolder(const QString& from, const QString& to, QString* error)
-{
-    if (!QDir().mkpath(to)) {
-        *error = u"cannot create "_s + to;
-        return false;
-    }
-    const QDir source(from);
-    for (const QString& name : source.entryList(QDir::Files)) {
-        if (!QFile::copy(source.filePath(name), QDir(to).filePath(name))) {
-            *error = u"cannot copy "_s + source.filePath(name);
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 RegisterCache::RegisterCache(const QString& base, const GeneratorOptions& options)
     : m_root(QDir(base).filePath(
@@ -109,17 +90,59 @@ bool RegisterCache::build(RegisterGenerator& generator, RegisterInfo* info, QStr
     return marker.status() == QSettings::NoError;
 }
 
-bool RegisterCache::makeWorkCopy(QString* folder, QString* anchorFile, QString* error) const
+bool RegisterCache::copyFile(const QString& source, const QString& target, QString* error)
 {
-    removeWorkCopy();
-    *folder = QDir(workRoot()).filePath(u"register"_s);
-    *anchorFile = QDir(workRoot()).filePath(u"anchor.sqlite"_s);
-    if (!copyFolder(this->folder(), *folder, error)) {
+    QFile::remove(target);
+    if (!QFile::copy(source, target)) {
+        *error = u"cannot copy "_s + source;
         return false;
     }
-    if (!QFile::copy(this->anchorFile(), *anchorFile)) {
-        *error = u"cannot copy "_s + this->anchorFile();
+    const QFileInfo copied(target);
+    m_copied.insert(target, {source, copied.size(), copied.lastModified()});
+    return true;
+}
+
+bool RegisterCache::makeWorkCopy(QString* folder, QString* anchorFile, QString* error)
+{
+    removeWorkCopy();
+    m_copied.clear();
+    *folder = QDir(workRoot()).filePath(u"register"_s);
+    *anchorFile = QDir(workRoot()).filePath(u"anchor.sqlite"_s);
+    if (!QDir().mkpath(*folder)) {
+        *error = u"cannot create "_s + *folder;
         return false;
+    }
+    const QDir source(this->folder());
+    for (const QString& name : source.entryList(QDir::Files)) {
+        if (!copyFile(source.filePath(name), QDir(*folder).filePath(name), error)) {
+            return false;
+        }
+    }
+    return copyFile(this->anchorFile(), *anchorFile, error);
+}
+
+bool RegisterCache::restoreWorkCopy(int* copied, QString* error)
+{
+    *copied = 0;
+    // Files a measure added (a journal, a table of its own) go.
+    for (const QString& dir : {QDir(workRoot()).filePath(u"register"_s), workRoot()}) {
+        for (const QFileInfo& file : QDir(dir).entryInfoList(QDir::Files)) {
+            if (!m_copied.contains(file.filePath()) && !QFile::remove(file.filePath())) {
+                *error = u"cannot remove "_s + file.filePath();
+                return false;
+            }
+        }
+    }
+    const QHash<QString, Copied> files = m_copied;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QFileInfo now(it.key());
+        if (now.exists() && now.size() == it->size && now.lastModified() == it->modified) {
+            continue;
+        }
+        if (!copyFile(it->source, it.key(), error)) {
+            return false;
+        }
+        ++*copied;
     }
     return true;
 }

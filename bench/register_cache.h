@@ -2,6 +2,8 @@
 
 #include "register_generator.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QString>
 
 namespace bench {
@@ -34,14 +36,29 @@ public:
     bool build(RegisterGenerator& generator, RegisterInfo* info, QString* error);
 
     // A copy the measures may change, so the cached register stays as generated.
-    bool makeWorkCopy(QString* folder, QString* anchorFile, QString* error) const;
+    bool makeWorkCopy(QString* folder, QString* anchorFile, QString* error);
+    // Puts the work copy back as generated, so that each group of measures
+    // starts from the same register: only the files changed since the copy
+    // are copied again, and files added meanwhile are removed. Neither
+    // database may be open. *copied is the number of files copied again.
+    bool restoreWorkCopy(int* copied, QString* error);
     void removeWorkCopy() const;
 
 private:
+    // A file of the work copy as it was copied.
+    struct Copied
+    {
+        QString source;
+        qint64 size = 0;
+        QDateTime modified;
+    };
+
     QString markerFile() const;
     QString workRoot() const;
+    bool copyFile(const QString& source, const QString& target, QString* error);
 
     QString m_root;
+    QHash<QString, Copied> m_copied; // by path in the work copy
 };
 
 // Total size in bytes of the files of a folder.

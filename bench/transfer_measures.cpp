@@ -102,8 +102,10 @@ void measureCopyYear(dbase::Database& ours, NativeDatabase& anchor, const QStrin
     std::fflush(stdout);
 }
 
-// A save of the register's first households, in a locality of their own so
-// that each is a new position of the register.
+// A save of the register's first households, each of its localities renamed
+// so that every household is a new position of the register (one name for
+// all of them would make volumes of several localities one, with their
+// position numbers twice).
 bool buildSave(dbase::Database& ours, const QString& scratch, QString* archive, QString* error)
 {
     const QString saveFolder = QDir(scratch).filePath(u"save"_s);
@@ -130,7 +132,7 @@ bool buildSave(dbase::Database& ours, const QString& scratch, QString* archive, 
                                : u"IDID IN %1"_s.arg(chosen);
         ok = ok && ours.exec(u"INSERT INTO out.%1 SELECT * FROM %1 WHERE %2"_s.arg(table, where));
     }
-    ok = ok && ours.exec(u"UPDATE out.VOLUME SET LOCALIT = 'Sat din salvare'"_s) && ours.commit();
+    ok = ok && ours.exec(u"UPDATE out.VOLUME SET LOCALIT = 'Salvare ' || LOCALIT"_s) && ours.commit();
     if (!ok) {
         *error = ours.lastError();
         ours.rollback();

@@ -104,26 +104,16 @@ Cap2aValues rebuild(const Cap2aValues& old, const QHash<int, Sums>& byCategory)
     return v;
 }
 
-QString cap2aFieldList()
+// The Cap.2a fields in the order of Cap2aValues.
+QStringList cap2aFields()
 {
     QStringList fields;
     for (int row = 1; row <= kRows; ++row) {
-        for (const QString& prefix : kPrefix) {
-            fields << prefix + QString::number(row);
-        }
-    }
-    return fields.join(QStringLiteral(", "));
-}
-
-QString cap2aAssignments()
-{
-    QStringList sets;
-    for (int row = 1; row <= kRows; ++row) {
         for (int column : {Tot, Loc, Alte, Intra, Extra}) {
-            sets << kPrefix[size_t(column)] + QString::number(row) + QStringLiteral(" = ?");
+            fields << kPrefix[size_t(column)] + QString::number(row);
         }
     }
-    return sets.join(QStringLiteral(", "));
+    return fields;
 }
 
 bool fail(QString* error, const QString& message)
@@ -139,8 +129,8 @@ bool fail(QString* error, const QString& message)
 bool loadCap2a(dbase::Database& db, int year, QHash<qint64, Cap2aValues>* records, QSet<qint64>* blanks,
                QString* error)
 {
-    dbase::Query q =
-        db.query(QStringLiteral("SELECT IDID, %1 FROM CAP2A WHERE ANUL = ?").arg(cap2aFieldList()));
+    dbase::Query q = db.query(QStringLiteral("SELECT IDID, %1 FROM CAP2A WHERE ANUL = ?")
+                                  .arg(cap2aFields().join(QStringLiteral(", "))));
     q.bind(0, year);
     if (!q.exec()) {
         return fail(error, q.lastError());
@@ -231,8 +221,79 @@ bool loadCap3(dbase::Database& db, int year, QHash<qint64, Cap3Own>* records, QS
 }
 
 // Households written per transaction: each household's Cap.2a and Cap.3
-// land together, and the engine's pending changes stay few.
-constexpr int kBatch = 500;
+// land together. Each commit waits for the disk, and each read inside a
+// transaction goes over its pending changes: a few thousand weighs both.
+constexpr int kBatch = 2000;
+
+// The new values of one chapter for the households of a transaction, kept
+// in a work table and written into the chapter by one statement: a
+// statement per household costs more than the rows it writes.
+class StagedWrite
+{
+public:
+    StagedWrite(dbase::Database& db, const QString& table, const QStringList& fields)
+        : m_db(db), m_work(QStringLiteral("RECALC_") + table)
+    {
+        QStringList columns{QStringLiteral("IDID INTEGER PRIMARY KEY")};
+        QStringList marks{QStringLiteral("?")};
+        QStringList sets;
+        for (const QString& field : fields) {
+            columns << field + QStringLiteral(" INTEGER");
+            marks << QStringLiteral("?");
+            sets << QStringLiteral("%1 = N.%1").arg(field);
+        }
+        m_ok = m_db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + m_work) &&
+               m_db.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(m_work, columns.join(u", ")));
+        if (m_ok) {
+            m_stage = m_db.query(QStringLiteral("INSERT INTO temp.%1 VALUES (%2)")
+                                     .arg(m_work, marks.join(QStringLiteral(", "))));
+            m_write =
+                m_db.query(QStringLiteral("UPDATE %1 SET %2 FROM temp.%3 AS N WHERE %1.IDID = N.IDID AND "
+                                          "%1.ANUL = ?")
+                               .arg(table, sets.join(QStringLiteral(", ")), m_work));
+            m_ok = m_stage.isValid() && m_write.isValid();
+        }
+    }
+    ~StagedWrite()
+    {
+        m_stage = dbase::Query();
+        m_write = dbase::Query();
+        m_db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + m_work);
+    }
+    StagedWrite(const StagedWrite&) = delete;
+    StagedWrite& operator=(const StagedWrite&) = delete;
+
+    bool isValid(QString* error) const { return m_ok || fail(error, m_db.lastError()); }
+
+    // values: the household first, then one per field.
+    bool stage(const QVariantList& values, QString* error)
+    {
+        m_stage.bindAll(values);
+        m_pending = true;
+        return m_stage.exec() || fail(error, m_stage.lastError());
+    }
+
+    bool write(int year, QString* error)
+    {
+        if (!m_pending) {
+            return true;
+        }
+        m_write.bindAll({year});
+        if (!m_write.exec()) {
+            return fail(error, m_write.lastError());
+        }
+        m_pending = false;
+        return m_db.exec(QStringLiteral("DELETE FROM temp.") + m_work) || fail(error, m_db.lastError());
+    }
+
+private:
+    dbase::Database& m_db;
+    QString m_work;
+    dbase::Query m_stage;
+    dbase::Query m_write;
+    bool m_ok = false;
+    bool m_pending = false;
+};
 
 } // namespace
 
@@ -387,6 +448,14 @@ CommandResult Recalculate(dbase::Database& db, const SaveContext& context, int y
         return common::failure(title, error);
     }
 
+    // Made before the transaction, so that it never undoes them.
+    StagedWrite writeCap2a(db, QStringLiteral("CAP2A"), cap2aFields());
+    StagedWrite writeCap3(db, QStringLiteral("CAP3"),
+                          {QStringLiteral("S1"), QStringLiteral("S3"), QStringLiteral("S10"),
+                           QStringLiteral("S2"), QStringLiteral("S9"), QStringLiteral("S17")});
+    if (!writeCap2a.isValid(&error) || !writeCap3.isValid(&error)) {
+        return common::failure(title, error);
+    }
     auto tx = std::make_unique<CommandTransaction>(db);
     if (!tx->isActive()) {
         return common::failure(title, db.lastError());
@@ -397,15 +466,6 @@ CommandResult Recalculate(dbase::Database& db, const SaveContext& context, int y
                            filter.positionText() + QStringLiteral(".");
     if (!store::WriteLog(db, context.where, context.userTag, action, &error)) {
         return common::failure(title, error);
-    }
-    dbase::Query writeCap2a =
-        db.query(QStringLiteral("UPDATE CAP2A SET %1 WHERE IDID = ? AND ANUL = ?").arg(cap2aAssignments()));
-    dbase::Query writeCap3 = db.query(QStringLiteral(
-        "UPDATE CAP3 SET S1 = ?, S3 = ?, S10 = ?, S2 = ?, S9 = ?, S17 = ? WHERE IDID = ? AND ANUL = ?"));
-    for (dbase::Query* q : {&writeCap2a, &writeCap3}) {
-        if (!q->isValid()) {
-            return common::failure(title, q->lastError().isEmpty() ? db.lastError() : q->lastError());
-        }
     }
     const QStringList keyFields{QStringLiteral("IDID"), QStringLiteral("ANUL")};
     qint64 done = 0;
@@ -418,16 +478,14 @@ CommandResult Recalculate(dbase::Database& db, const SaveContext& context, int y
             if (!hasCap2a && !InsertRecord(db, QStringLiteral("CAP2A"), keyFields, {h, year}, &error)) {
                 return common::failure(title, error);
             }
-            QVariantList values;
+            QVariantList values{h};
             for (int row = 1; row <= kRows; ++row) {
                 for (int column = 0; column < ColumnCount; ++column) {
                     values << v[row][column];
                 }
             }
-            values << h << year;
-            writeCap2a.bindAll(values);
-            if (!writeCap2a.exec()) {
-                return common::failure(title, writeCap2a.lastError());
+            if (!writeCap2a.stage(values, &error)) {
+                return common::failure(title, error);
             }
         }
         if (choice.cap3) {
@@ -442,16 +500,17 @@ CommandResult Recalculate(dbase::Database& db, const SaveContext& context, int y
             const qint64 s2 = in + own.received;
             const qint64 s9 = out + own.given;
             const std::array<qint64, 6> values{area, in, out, s2, s9, area + s2 - s9};
-            if (own.written != values) {
-                writeCap3.bindAll(
-                    {values[0], values[1], values[2], values[3], values[4], values[5], h, year});
-                if (!writeCap3.exec()) {
-                    return common::failure(title, writeCap3.lastError());
-                }
+            if (own.written != values &&
+                !writeCap3.stage({h, values[0], values[1], values[2], values[3], values[4], values[5]},
+                                 &error)) {
+                return common::failure(title, error);
             }
         }
         ++done;
         if (done % kBatch == 0 && done < households.size()) {
+            if (!writeCap2a.write(year, &error) || !writeCap3.write(year, &error)) {
+                return common::failure(title, error);
+            }
             if (!tx->commit()) {
                 return common::failure(title, db.lastError());
             }
@@ -463,6 +522,9 @@ CommandResult Recalculate(dbase::Database& db, const SaveContext& context, int y
         if (progress) {
             progress(done, households.size());
         }
+    }
+    if (!writeCap2a.write(year, &error) || !writeCap3.write(year, &error)) {
+        return common::failure(title, error);
     }
     if (!tx->commit()) {
         return common::failure(title, db.lastError());

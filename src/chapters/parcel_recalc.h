@@ -59,7 +59,7 @@ bool SelectRecalcHouseholds(dbase::Database& db, const RecalcFilter& filter, QLi
 // question when it holds more than one household), the line of history,
 // then Cap.2a and/or Cap.3 of every selected household rebuilt from the
 // parcels of the year. The households are written in transactions of a few
-// hundred, each household's Cap.2a and Cap.3 in the same one: a failure
+// thousand, each household's Cap.2a and Cap.3 in the same one: a failure
 // stops the run and leaves the households of its transaction as they were,
 // never one with Cap.2a rewritten and Cap.3 not. `progress` is told after
 // each household (done, total).

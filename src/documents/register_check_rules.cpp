@@ -214,13 +214,17 @@ QList<CheckRule> fixedRules()
          QStringLiteral("CNP incorect (cifra de control sau data nasterii)")},
         {QStringLiteral("cnp-dublu"),
          {QStringLiteral("1")},
+         // The members of the year are read once: joined to the codes found
+         // twice straight from the table, each such code read the year's
+         // members again.
          QStringLiteral(
-             "WITH D AS MATERIALIZED (SELECT TRIM(CNP) AS CNP, COUNT(DISTINCT IDID) AS N FROM CAP1 "
-             "WHERE ANUL = :year AND TRIM(COALESCE(CNP, '')) <> '' AND IDID NOT IN %1 "
-             "GROUP BY TRIM(CNP) HAVING COUNT(DISTINCT IDID) > 1) "
+             "WITH C AS MATERIALIZED (SELECT IDID, RAND, TRIM(CNP) AS CNP FROM CAP1 "
+             "WHERE ANUL = :year AND TRIM(COALESCE(CNP, '')) <> ''), "
+             "D AS MATERIALIZED (SELECT CNP, COUNT(DISTINCT IDID) AS N FROM C WHERE IDID NOT IN %1 "
+             "GROUP BY CNP HAVING COUNT(DISTINCT IDID) > 1) "
              "SELECT C.IDID AS IDID, '1' AS CAP, C.RAND AS RAND, "
              "D.CNP || ' in ' || D.N || ' gospodarii' AS VALORI "
-             "FROM CAP1 C JOIN D ON D.CNP = TRIM(C.CNP) WHERE C.ANUL = :year")
+             "FROM C JOIN D ON D.CNP = C.CNP")
              .arg(kCancelled),
          {},
          QStringLiteral("Acelasi CNP apare in mai multe gospodarii")},

@@ -70,23 +70,6 @@ const QStringList& yearTables()
     return tables;
 }
 
-// Inserts the record once per value of the column at `varying`.
-bool insertEach(dbase::Database& db, ZeroRecord record, int varying, const QList<int>& values, QString* error)
-{
-    dbase::Query insert = db.query(insertSql(record));
-    if (!insert.isValid()) {
-        return fail(error, insert.lastError().isEmpty() ? db.lastError() : insert.lastError());
-    }
-    for (int value : values) {
-        record.values[varying] = value;
-        insert.bindAll(record.values);
-        if (!insert.exec()) {
-            return fail(error, insert.lastError());
-        }
-    }
-    return true;
-}
-
 struct PositionRow
 {
     qint64 idid = 0;
@@ -160,6 +143,77 @@ QStringList ChapterTables()
     return names.mid(first, last - first + 1);
 }
 
+struct PositionWriter::Statement
+{
+    ZeroRecord record;
+    int varying = 1; // the column that takes each of `values`
+    QList<int> values;
+    dbase::Query query;
+};
+
+PositionWriter::PositionWriter(dbase::Database& db)
+{
+    const auto add = [&](ZeroRecord record, const QList<int>& values) {
+        auto statement = std::make_unique<Statement>();
+        statement->query = db.query(insertSql(record));
+        statement->record = std::move(record);
+        statement->values = values;
+        if (m_error.isEmpty() && !statement->query.isValid()) {
+            m_error = statement->query.lastError().isEmpty() ? db.lastError() : statement->query.lastError();
+        }
+        m_statements.push_back(std::move(statement));
+    };
+    m_identification = std::make_unique<Statement>();
+    m_identification->query = db.query(QStringLiteral(
+        "INSERT INTO IDENTIFICARE (IDID, IDVOL, POZ, PAG, ROL, ANULAT) VALUES (?, ?, ?, ?, ?, ?)"));
+    if (!m_identification->query.isValid()) {
+        m_error = m_identification->query.lastError().isEmpty() ? db.lastError()
+                                                                : m_identification->query.lastError();
+    }
+    const QList<int> years = RegisterYears();
+    add(zeroRecord(QStringLiteral("CAP1"),
+                   {QStringLiteral("IDID"), QStringLiteral("ANUL"), QStringLiteral("RAND"),
+                    QStringLiteral("DECEDAT"), QStringLiteral("CODSEX"), QStringLiteral("COD"),
+                    QStringLiteral("DENUM")},
+                   {0, 0, 1, QStringLiteral("NU"), QStringLiteral("1"), QStringLiteral("1"),
+                    store::kinshipNames().first()}),
+        years);
+    for (const QString& table : yearTables()) {
+        add(zeroRecord(table, {QStringLiteral("IDID"), QStringLiteral("ANUL")}, {0, 0}), years);
+    }
+    QList<int> rows;
+    for (int row = 1; row <= Cap2cRows; ++row) {
+        rows << row;
+    }
+    add(zeroRecord(QStringLiteral("CAP2C"), {QStringLiteral("IDID"), QStringLiteral("RAND")}, {0, 0}), rows);
+}
+
+PositionWriter::~PositionWriter() = default;
+
+bool PositionWriter::write(qint64 idid, qint64 idvol, qint64 position, const QString& cancelled,
+                           const QString& rol, qint64 page, QString* error)
+{
+    if (!m_error.isEmpty()) {
+        return fail(error, m_error);
+    }
+    dbase::Query& identification = m_identification->query;
+    identification.bindAll({idid, idvol, position, page, rol, cancelled});
+    if (!identification.exec()) {
+        return fail(error, identification.lastError());
+    }
+    for (const auto& statement : m_statements) {
+        statement->record.values[0] = idid;
+        for (int value : std::as_const(statement->values)) {
+            statement->record.values[statement->varying] = value;
+            statement->query.bindAll(statement->record.values);
+            if (!statement->query.exec()) {
+                return fail(error, statement->query.lastError());
+            }
+        }
+    }
+    return true;
+}
+
 qint64 CreatePosition(dbase::Database& db, const store::SettingsLocation& where, qint64 idvol,
                       qint64 position, const QString& cancelled, const QString& rol, qint64 page,
                       QString* error)
@@ -174,36 +228,8 @@ qint64 CreatePosition(dbase::Database& db, const store::SettingsLocation& where,
     if (idid == 0) {
         return 0;
     }
-    if (!run(db,
-             QStringLiteral(
-                 "INSERT INTO IDENTIFICARE (IDID, IDVOL, POZ, PAG, ROL, ANULAT) VALUES (?, ?, ?, ?, ?, ?)"),
-             {idid, idvol, position, page, rol, cancelled}, error)) {
-        return 0;
-    }
-    const QList<int> years = RegisterYears();
-    const ZeroRecord head = zeroRecord(
-        QStringLiteral("CAP1"),
-        {QStringLiteral("IDID"), QStringLiteral("ANUL"), QStringLiteral("RAND"), QStringLiteral("DECEDAT"),
-         QStringLiteral("CODSEX"), QStringLiteral("COD"), QStringLiteral("DENUM")},
-        {idid, 0, 1, QStringLiteral("NU"), QStringLiteral("1"), QStringLiteral("1"),
-         store::kinshipNames().first()});
-    if (!insertEach(db, head, 1, years, error)) {
-        return 0;
-    }
-    for (const QString& table : yearTables()) {
-        if (!insertEach(db, zeroRecord(table, {QStringLiteral("IDID"), QStringLiteral("ANUL")}, {idid, 0}), 1,
-                        years, error)) {
-            return 0;
-        }
-    }
-    QList<int> rows;
-    for (int row = 1; row <= Cap2cRows; ++row) {
-        rows << row;
-    }
-    if (!insertEach(
-            db,
-            zeroRecord(QStringLiteral("CAP2C"), {QStringLiteral("IDID"), QStringLiteral("RAND")}, {idid, 0}),
-            1, rows, error)) {
+    PositionWriter writer(db);
+    if (!writer.write(idid, idvol, position, cancelled, rol, page, error)) {
         return 0;
     }
     if (!tx.commit()) {

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 namespace reg {
 
@@ -25,6 +27,27 @@ QStringList ChapterTables();
 qint64 CreatePosition(dbase::Database& db, const store::SettingsLocation& where, qint64 idvol,
                       qint64 position, const QString& cancelled, const QString& rol, qint64 page,
                       QString* error = nullptr);
+
+// The records CreatePosition writes for a new position, with statements
+// prepared once for many positions (an import of thousands). The caller
+// holds the transaction and hands out the IDIDs.
+class PositionWriter
+{
+public:
+    explicit PositionWriter(dbase::Database& db);
+    ~PositionWriter();
+    PositionWriter(const PositionWriter&) = delete;
+    PositionWriter& operator=(const PositionWriter&) = delete;
+
+    bool write(qint64 idid, qint64 idvol, qint64 position, const QString& cancelled, const QString& rol,
+               qint64 page, QString* error = nullptr);
+
+private:
+    struct Statement;
+    std::unique_ptr<Statement> m_identification;
+    std::vector<std::unique_ptr<Statement>> m_statements;
+    QString m_error;
+};
 
 // The number the position dialog offers for a new position (machine setting
 // ULTIMAPOZ); empty when none is stored.

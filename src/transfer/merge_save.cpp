@@ -308,6 +308,19 @@ MergeResult MergeSave(const MergeContext& ctx, const PreparedSave& save, const A
     if (incoming.isEmpty()) {
         return fail(refusal(QStringLiteral("Salvarea indicata este goala!")));
     }
+    // The save's volumes of one locality, type and number go into one
+    // volume: a position number found in two of them would be there twice.
+    QSet<QString> incomingKeys;
+    for (const Position& p : std::as_const(incoming)) {
+        if (incomingKeys.contains(p.key)) {
+            const QStringList parts = p.key.split(u'\x1f');
+            return fail(refusal(
+                QStringLiteral("Salvarea indicata contine pozitii dublate, cu aceeasi localitate, tip, volum "
+                               "si pozitie!\rLoc. %1, TIP %2, Volumul %3, Pozitia %4")
+                    .arg(parts.at(0), parts.at(1), parts.at(2), parts.at(3))));
+        }
+        incomingKeys.insert(p.key);
+    }
     if (!answers.given(MergeQuestion::AddPositions)) {
         return fail(common::ask(MergeQuestion::AddPositions, kTitle,
                                 QStringLiteral("Salvarea indicata contine %1 pozitii.\r"

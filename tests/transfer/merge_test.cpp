@@ -209,6 +209,27 @@ private Q_SLOTS:
         QCOMPARE(m_data->contents(), before);
     }
 
+    void saveWithPositionTwiceIsRefused()
+    {
+        // Two volumes Deal/1/1 of the save, each with its position 1: merged
+        // into one volume they would give one position twice.
+        {
+            fixture::Register twice(path("twice"));
+            QVERIFY(twice.position(twice.volume("Deal", 1, 1), 1, "PRIMA") != 0);
+            QVERIFY(twice.position(twice.volume("Deal", 1, 1), 1, "A DOUA") != 0);
+            twice.saveTo(path("twice.zvk"), path("tmp"));
+        }
+        buildCommonCase();
+        const QStringList before = m_data->contents();
+        transfer::PreparedSave save = prepare(path("twice.zvk"));
+        const transfer::MergeResult r = merge(save, kReplace);
+        QCOMPARE(r.status, CommandStatus::Refused);
+        QCOMPARE(r.notice.text,
+                 "Salvarea indicata contine pozitii dublate, cu aceeasi localitate, tip, volum si "
+                 "pozitie!\rLoc. Deal, TIP 1, Volumul 1, Pozitia 1");
+        QCOMPARE(m_data->contents(), before);
+    }
+
     void olderSaveIsUpgradedAside()
     {
         {
