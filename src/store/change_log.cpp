@@ -25,22 +25,16 @@ bool fail(QString* error, const QString& message)
 bool WriteLog(dbase::Database& db, const SettingsLocation& where, const QString& userTag,
               const QString& action, QString* error)
 {
-    // The number is taken in the statement that writes the line: the engine
-    // holds LOG's write lock from before the statement reads the table until
-    // its transaction ends, so a line of another process or machine is
-    // either already visible to MAX or written after ours is committed, and
-    // no two lines get one number. The number is stored with its line or not
-    // at all, so a crash neither loses nor reuses one that was written. The
-    // settings counter of older versions only sets where numbering goes on;
-    // it is read, never written: its locked write and flush cost as much as
-    // the whole change the line tells of.
-    const qint64 floor = PeekId(where, QStringLiteral("IDLOG"));
+    const qint64 id = NextId(where, QStringLiteral("IDLOG"), error);
+    if (id == 0) {
+        return false;
+    }
     const QDateTime now = platform::now();
-    const QVariantList values{floor, now.date(), now.time().toString(QStringLiteral("HH:mm:ss")), action,
+    const QVariantList values{id, now.date(), now.time().toString(QStringLiteral("HH:mm:ss")), action,
                               userTag.left(UserTagWidth)};
-    if (!db.exec(QStringLiteral("INSERT INTO LOG (IDLOG, DATAL, ORA, ACTIUNE, UTILIZATOR) "
-                                "SELECT MAX(COALESCE(MAX(IDLOG), 0) + 1, ?), ?, ?, ?, ? FROM LOG"),
-                 values)) {
+    if (!db.exec(
+            QStringLiteral("INSERT INTO LOG (IDLOG, DATAL, ORA, ACTIUNE, UTILIZATOR) VALUES (?, ?, ?, ?, ?)"),
+            values)) {
         return fail(error, db.lastError());
     }
     return true;

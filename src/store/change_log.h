@@ -15,9 +15,7 @@ namespace store {
 // The change history, table LOG: one line per change of substance, with the
 // day, the time, the action and who did it (UserTag, cut to 16 characters).
 // Written inside the caller's transaction when there is one, so the line
-// and the change it tells of land together. IDLOG is the largest number of
-// the table + 1 (never below the settings counter INDEX.IDLOG of older
-// versions), taken under the table's write lock: unique across processes.
+// and the change it tells of land together.
 bool WriteLog(dbase::Database& db, const SettingsLocation& where, const QString& userTag,
               const QString& action, QString* error = nullptr);
 

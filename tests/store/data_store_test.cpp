@@ -185,9 +185,8 @@ private Q_SLOTS:
         QCOMPARE(fixture::rows(f.db, "SELECT COUNT(*) FROM LOG"), QStringList{"1"});
     }
 
-    // The history's numbers are taken with the lines: two processes writing
-    // at once never share one, and numbering goes on from the counter an
-    // older version left in the settings.
+    // Two processes writing history lines at once never share a number, and
+    // numbering goes on from the settings counter.
     void twoProcessesNeverShareAHistoryNumber()
     {
         fixture::Folder f;
