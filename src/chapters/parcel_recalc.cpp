@@ -2,6 +2,7 @@
 
 #include "chapters/parcel_lease.h"
 #include "chapters/record_writer.h"
+#include "common/any_choice.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
 #include "store/change_log.h"
@@ -302,29 +303,24 @@ int Cap2aRowOfCategory(int category)
     return category >= 1 && category <= int(kCategoryRow.size()) ? kCategoryRow[size_t(category - 1)] : 0;
 }
 
-QString AnyChoiceText()
-{
-    return QStringLiteral("* indiferent *");
-}
-
 QString RecalcFilter::localityText() const
 {
-    return locality.isEmpty() ? AnyChoiceText() : locality;
+    return locality.isEmpty() ? common::AnyChoiceText() : locality;
 }
 
 QString RecalcFilter::typeText() const
 {
-    return type <= 0 ? AnyChoiceText() : QString::number(type);
+    return type <= 0 ? common::AnyChoiceText() : QString::number(type);
 }
 
 QString RecalcFilter::volumeText() const
 {
-    return volume < 0 ? AnyChoiceText() : QString::number(volume);
+    return volume < 0 ? common::AnyChoiceText() : QString::number(volume);
 }
 
 QString RecalcFilter::positionText() const
 {
-    return position < 0 ? AnyChoiceText() : QString::number(position);
+    return position < 0 ? common::AnyChoiceText() : QString::number(position);
 }
 
 QString RecalcChoice::chaptersText() const

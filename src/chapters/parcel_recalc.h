@@ -45,8 +45,6 @@ struct RecalcChoice
     QString chaptersText() const;
 };
 
-QString AnyChoiceText(); // "* indiferent *"
-
 // The Cap.2a row a land category 1..11 of the parcels fills; 0 for another
 // number.
 int Cap2aRowOfCategory(int category);
