@@ -56,13 +56,18 @@ bool answered(bool agree, const std::function<Result(const common::Answers&)>& r
     return true;
 }
 
-bool openFolder(const QString& folder, dbase::Database* db)
+// Opens the command's data folder: 0 when open, else the exit code with the
+// reason told (2 when FOLDER is no folder, 1 when it cannot be opened).
+int openFolder(const QString& command, const QString& folder, dbase::Database* db)
 {
+    if (!QFileInfo(folder).isDir()) {
+        return usageError(command, QStringLiteral("no data folder %1").arg(folder));
+    }
     if (!db->open(QFileInfo(folder).absoluteFilePath())) {
         err() << db->lastError() << "\n";
-        return false;
+        return 1;
     }
-    return true;
+    return 0;
 }
 
 int position(const Command::Arguments& args)
@@ -79,12 +84,9 @@ int position(const Command::Arguments& args)
         return usageError(name, QStringLiteral("POSITION is a position number"));
     }
     fields.rol = args.option(QStringLiteral("rol"));
-    if (!QFileInfo(args.value(0)).isDir()) {
-        return usageError(name, QStringLiteral("no data folder %1").arg(args.value(0)));
-    }
     dbase::Database db;
-    if (!openFolder(args.value(0), &db)) {
-        return 1;
+    if (const int code = openFolder(name, args.value(0), &db)) {
+        return code;
     }
     const reg::CommandContext ctx{db, {db.folder(), store::DefaultWindowsDir()}, userTag()};
     reg::CommandResult result;
@@ -110,12 +112,9 @@ int member(const Command::Arguments& args)
     if (!ok || year < 2010 || year > 2014) {
         return usageError(name, QStringLiteral("YEAR is a year of the register, 2010 to 2014"));
     }
-    if (!QFileInfo(args.value(0)).isDir()) {
-        return usageError(name, QStringLiteral("no data folder %1").arg(args.value(0)));
-    }
     dbase::Database db;
-    if (!openFolder(args.value(0), &db)) {
-        return 1;
+    if (const int code = openFolder(name, args.value(0), &db)) {
+        return code;
     }
     reg::MemberInput input;
     QString error;
@@ -160,12 +159,9 @@ int volumeDelete(const Command::Arguments& args)
     if (!ok || idvol <= 0) {
         return usageError(name, QStringLiteral("IDVOL is the key of a volume"));
     }
-    if (!QFileInfo(args.value(0)).isDir()) {
-        return usageError(name, QStringLiteral("no data folder %1").arg(args.value(0)));
-    }
     dbase::Database db;
-    if (!openFolder(args.value(0), &db)) {
-        return 1;
+    if (const int code = openFolder(name, args.value(0), &db)) {
+        return code;
     }
     const reg::CommandContext ctx{db, {db.folder(), store::DefaultWindowsDir()}, userTag()};
     reg::CommandResult result;
