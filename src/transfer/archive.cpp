@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <limits>
@@ -171,26 +172,38 @@ private:
         return true;
     }
 
-    // Takes bytes from what inflate left over first, then from the file.
+    // The unread part of the input window, refilled from the file when empty.
+    // The window never exceeds the file, so a small archive costs a small buffer.
+    bool refill()
+    {
+        if (m_inBegin < m_inEnd) {
+            return true;
+        }
+        if (m_in.empty()) {
+            m_in.resize(size_t(std::clamp<qint64>(m_size, 1, BufferSize)));
+        }
+        const qint64 n = m_file.read(m_in.data(), qint64(m_in.size()));
+        m_inBegin = 0;
+        m_inEnd = std::max<qint64>(n, 0);
+        return m_inEnd > 0;
+    }
+
     bool fill(char* into, qint64 length)
     {
         while (length > 0) {
-            if (m_pending.isEmpty()) {
-                m_pending = m_file.read(BufferSize);
-                if (m_pending.isEmpty()) {
-                    return false;
-                }
+            if (!refill()) {
+                return false;
             }
-            const qint64 n = std::min<qint64>(length, m_pending.size());
-            memcpy(into, m_pending.constData(), size_t(n));
-            m_pending.remove(0, n);
+            const qint64 n = std::min(length, m_inEnd - m_inBegin);
+            memcpy(into, m_in.data() + m_inBegin, size_t(n));
+            m_inBegin += n;
             into += n;
             length -= n;
         }
         return true;
     }
 
-    qint64 remaining() const { return m_size - m_file.pos() + m_pending.size(); }
+    qint64 remaining() const { return m_size - m_file.pos() + (m_inEnd - m_inBegin); }
 
     bool readHeader(ArchiveEntry* entry, QString* error)
     {
@@ -224,39 +237,42 @@ private:
         if (inflateInit(&z) != Z_OK) {
             return fail(error, QStringLiteral("zlib nu porneste"));
         }
-        std::vector<char> buffer(BufferSize);
+        // One output buffer per reader, no larger than the biggest entry needs
+        // (one byte over the declared size shows an entry that runs over).
+        const size_t want = size_t(std::clamp<qint64>(qint64(entry.size) + 1, 4096, BufferSize));
+        if (m_out.size() < want) {
+            m_out.resize(want);
+        }
+        const uInt outSize = uInt(m_out.size());
         qint64 produced = 0;
         int rc = Z_OK;
         bool ok = true;
         while (rc != Z_STREAM_END) {
-            if (m_pending.isEmpty()) {
-                m_pending = m_file.read(BufferSize);
-                if (m_pending.isEmpty()) {
-                    ok = fail(error, QStringLiteral("%1: salvarea este taiata").arg(entry.name));
-                    break;
-                }
+            if (!refill()) {
+                ok = fail(error, QStringLiteral("%1: salvarea este taiata").arg(entry.name));
+                break;
             }
-            z.next_in = reinterpret_cast<Bytef*>(m_pending.data());
-            z.avail_in = uInt(m_pending.size());
-            z.next_out = reinterpret_cast<Bytef*>(buffer.data());
-            z.avail_out = BufferSize;
+            z.next_in = reinterpret_cast<Bytef*>(m_in.data() + m_inBegin);
+            z.avail_in = uInt(m_inEnd - m_inBegin);
+            z.next_out = reinterpret_cast<Bytef*>(m_out.data());
+            z.avail_out = outSize;
             rc = inflate(&z, Z_NO_FLUSH);
             if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
                 ok = fail(error, QStringLiteral("%1: datele sunt deteriorate").arg(entry.name));
                 break;
             }
-            const qint64 have = BufferSize - z.avail_out;
+            const qint64 have = qint64(outSize - z.avail_out);
             produced += have;
             if (produced > entry.size) {
                 ok = fail(error, QStringLiteral("%1: are mai multi octeti decat declara").arg(entry.name));
                 break;
             }
-            if (out && out->write(buffer.data(), have) != have) {
+            if (out && out->write(m_out.data(), have) != have) {
                 ok = fail(error, QStringLiteral("%1: %2").arg(entry.name, out->errorString()));
                 break;
             }
-            // Keep what the stream did not consume: the next entry starts there.
-            m_pending.remove(0, m_pending.size() - qsizetype(z.avail_in));
+            // What the stream did not consume stays: the next entry starts there.
+            m_inBegin = m_inEnd - qint64(z.avail_in);
         }
         inflateEnd(&z);
         if (ok && produced != entry.size) {
@@ -270,7 +286,10 @@ private:
 
     QFile m_file;
     qint64 m_size = 0;
-    QByteArray m_pending;
+    std::vector<char> m_in;
+    qint64 m_inBegin = 0;
+    qint64 m_inEnd = 0;
+    std::vector<char> m_out;
 };
 
 } // namespace

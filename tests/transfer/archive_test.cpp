@@ -121,19 +121,29 @@ private Q_SLOTS:
     {
         // Read: an archive made by another writer.
         const QString archive = m_root.filePath("other.zvk");
-        QVERIFY(
-            fixture::writeFile(archive, archiveOf({{"A.DBF", QByteArray(5000, 'a')}, {"b\xBA.txt", "bbb"}})));
+        // Bytes that do not compress, so the archive is larger than the reader's
+        // buffer and the next entry starts in the middle of a read.
+        QByteArray noise(600000, '\0');
+        quint32 seed = 12345;
+        for (char& c : noise) {
+            seed = seed * 1103515245u + 12345u;
+            c = char(seed >> 24);
+        }
+        QVERIFY(fixture::writeFile(
+            archive, archiveOf({{"A.DBF", QByteArray(5000, 'a')}, {"N.BIN", noise}, {"b\xBA.txt", "bbb"}})));
         const QString folder = m_root.filePath("unpacked");
         QDir().mkpath(folder);
         QString error;
         QVERIFY2(transfer::unpackArchive(archive, folder, {}, &error), qPrintable(error));
         QCOMPARE(fixture::readFile(folder + "/A.DBF"), QByteArray(5000, 'a'));
+        QCOMPARE(fixture::readFile(folder + "/N.BIN"), noise);
         QCOMPARE(fixture::readFile(folder + QString::fromUtf8("/bş.txt")), QByteArray("bbb"));
 
         // Written: the same bytes as compressing the files one after another.
         const QString written = m_root.filePath("ours.zvk");
-        QVERIFY(transfer::writeArchive({folder + "/A.DBF", folder + QString::fromUtf8("/bş.txt")}, written,
-                                       m_root.filePath("scratch"), {}, &error));
+        QVERIFY(transfer::writeArchive(
+            {folder + "/A.DBF", folder + "/N.BIN", folder + QString::fromUtf8("/bş.txt")}, written,
+            m_root.filePath("scratch"), {}, &error));
         QCOMPARE(fixture::readFile(written), fixture::readFile(archive));
         QVERIFY(QDir(m_root.filePath("scratch")).entryList(QDir::Files).isEmpty());
     }
