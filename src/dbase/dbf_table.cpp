@@ -205,7 +205,7 @@ bool DbfTable::refreshFrom(const platform::FileStamp& onDisk, QString* error)
 
 quint32 DbfTable::recordCount() const
 {
-    return m_writing ? m_baseCount + m_appendedCount : m_readable;
+    return m_writing ? m_baseCount + m_appended.count() : m_readable;
 }
 
 quint32 DbfTable::readRecords(quint32 first, quint32 count, QByteArray* buffer, QString* error)
@@ -231,13 +231,16 @@ quint32 DbfTable::readRecords(quint32 first, quint32 count, QByteArray* buffer, 
         done = n;
     }
     if (done < count) {
-        const qint64 from = qint64(first + done - inFile - 1) * length;
-        memcpy(buffer->data() + qint64(done) * length, m_appended.constData() + from,
-               size_t(count - done) * length);
+        m_appended.copyOut(first + done - inFile - 1, count - done, buffer->data() + qint64(done) * length);
     }
     const quint64 end = quint64(first) + count;
     for (auto it = m_changed.lower_bound(first); it != m_changed.end() && it->first < end; ++it) {
-        memcpy(buffer->data() + qint64(it->first - first) * length, it->second.constData(), size_t(length));
+        char* into = buffer->data() + qint64(it->first - first) * length;
+        if (isDeletionOnly(it->second)) {
+            into[0] = RecordDeleted;
+        } else {
+            memcpy(into, it->second.constData(), size_t(length));
+        }
     }
     return count;
 }
@@ -252,13 +255,27 @@ const char* DbfTable::record(quint32 recno, QString* error)
     }
     if (!m_changed.empty()) {
         auto it = m_changed.find(recno);
-        if (it != m_changed.end()) {
+        if (it != m_changed.end() && !isDeletionOnly(it->second)) {
             return it->second.constData();
+        }
+        if (it != m_changed.end()) {
+            const char* bytes = fileRecord(recno);
+            if (!bytes) {
+                if (error) {
+                    *error = this->error(QStringLiteral("citirea inregistrarii %1 a esuat").arg(recno));
+                }
+                return nullptr;
+            }
+            if (bytes != m_recordBuffer.constData()) {
+                memcpy(m_recordBuffer.data(), bytes, size_t(m_header.recordLength));
+            }
+            m_recordBuffer[0] = RecordDeleted;
+            return m_recordBuffer.constData();
         }
     }
     const quint32 inFile = m_writing ? m_baseCount : m_readable;
     if (recno > inFile) {
-        return m_appended.constData() + qint64(recno - inFile - 1) * m_header.recordLength;
+        return m_appended.at(recno - inFile - 1);
     }
     const char* bytes = fileRecord(recno);
     if (!bytes && error) {
@@ -499,6 +516,7 @@ bool DbfTable::beginWrite(int timeoutMs, QString* error)
     }
     m_writing = true;
     m_baseCount = m_readable;
+    m_appended.reset(m_header.recordLength);
     dropReadCache();
     ++m_version;
     return true;
@@ -520,8 +538,7 @@ bool DbfTable::updateRecord(quint32 recno, const QByteArray& record, QString* er
         }
         m_changed[recno] = record;
     } else {
-        memcpy(m_appended.data() + qint64(recno - m_baseCount - 1) * m_header.recordLength,
-               record.constData(), size_t(record.size()));
+        memcpy(m_appended.at(recno - m_baseCount - 1), record.constData(), size_t(record.size()));
     }
     if (m_indexValid) {
         indexRecord(recno, record.constData(), true);
@@ -532,16 +549,22 @@ bool DbfTable::updateRecord(quint32 recno, const QByteArray& record, QString* er
 bool DbfTable::appendRecord(const QByteArray& record, quint32* recno, QString* error)
 {
     Q_ASSERT(m_writing);
-    if (qint64(m_baseCount) + m_appendedCount >= 0xFFFFFFFFLL) {
+    if (qint64(m_baseCount) + m_appended.count() >= 0xFFFFFFFFLL) {
         if (error) {
             *error = this->error(QStringLiteral("tabelul a atins numarul maxim de inregistrari"));
         }
         return false;
     }
     ++m_version;
-    m_appended.append(record);
-    ++m_appendedCount;
-    *recno = m_baseCount + m_appendedCount;
+    char* into = m_appended.append();
+    if (!into) {
+        if (error) {
+            *error = this->error(QStringLiteral("nu mai este memorie pentru inregistrarile noi"));
+        }
+        return false;
+    }
+    memcpy(into, record.constData(), size_t(m_header.recordLength));
+    *recno = m_baseCount + m_appended.count();
     if (m_indexValid) {
         indexRecord(*recno, record.constData(), false);
     }
@@ -550,22 +573,28 @@ bool DbfTable::appendRecord(const QByteArray& record, quint32* recno, QString* e
 
 bool DbfTable::deleteRecord(quint32 recno, QString* error)
 {
-    QByteArray copy;
     if (m_writing && recno >= 1 && recno <= m_baseCount && m_changed.find(recno) == m_changed.end()) {
-        // A record of the file not yet changed: the read that keeps its
-        // before-image gives its bytes too.
-        const QByteArray* before = beforeImage(recno, error);
-        if (!before) {
+        // A record of the file not yet changed: only its flag changes, and
+        // the flag it had is all the journal needs to put it back. Its key
+        // values stay in the index, as for any deleted record.
+        const char* bytes = fileRecord(recno);
+        if (!bytes) {
+            if (error) {
+                *error = this->error(QStringLiteral("citirea inregistrarii %1 a esuat").arg(recno));
+            }
             return false;
         }
-        copy = *before;
-    } else {
-        const char* current = record(recno, error);
-        if (!current) {
-            return false;
+        if (!isDeleted(bytes)) {
+            ++m_version;
+            m_changed.emplace(recno, QByteArray(1, bytes[0]));
         }
-        copy = QByteArray(current, m_header.recordLength);
+        return true;
     }
+    const char* current = record(recno, error);
+    if (!current) {
+        return false;
+    }
+    QByteArray copy(current, m_header.recordLength);
     copy[0] = RecordDeleted;
     return updateRecord(recno, copy, error);
 }
@@ -580,14 +609,15 @@ bool DbfTable::collectJournal(TableJournal* journal, QString* error)
     journal->fixedHeader = m_fixedHeader;
     journal->images.clear();
     journal->images.reserve(m_changed.size());
-    for (const auto& entry : m_changed) {
-        journal->images.emplace_back(entry.first, m_before.at(entry.first));
+    for (const auto& [recno, change] : m_changed) {
+        // A deletion alone keeps the flag byte the record had.
+        journal->images.emplace_back(recno, isDeletionOnly(change) ? change : m_before.at(recno));
     }
     journal->tailOffset = recordOffset(m_baseCount + 1);
     journal->tail.clear();
-    if (m_appendedCount > 0 && journal->originalSize > journal->tailOffset) {
+    if (m_appended.count() > 0 && journal->originalSize > journal->tailOffset) {
         journal->tail.resize(
-            std::min<qint64>(journal->originalSize - journal->tailOffset, m_appended.size() + 1));
+            std::min<qint64>(journal->originalSize - journal->tailOffset, m_appended.bytes() + 1));
         if (!readAt(journal->tailOffset, journal->tail.data(), journal->tail.size())) {
             if (error) {
                 *error = this->error(QStringLiteral("sfarsitul fisierului nu se poate citi"));
@@ -617,53 +647,75 @@ bool DbfTable::applyChanges(const QDate& today, QString* error)
         }
         return false;
     }
-    // Records next to each other go in one write.
+    // Records next to each other go in one write; a deletion alone writes
+    // its flag, or within such a run the record as the file holds it.
     dropReadCache();
     ++m_version;
     const int length = m_header.recordLength;
+    const char deletedFlag = RecordDeleted;
     QByteArray run;
     for (auto it = m_changed.begin(); it != m_changed.end();) {
         const quint32 first = it->first;
         auto end = std::next(it);
         quint32 count = 1;
+        bool whole = !isDeletionOnly(it->second);
         while (end != m_changed.end() && end->first == first + count && qint64(count) * length < ChunkBytes) {
+            whole = whole && !isDeletionOnly(end->second);
             ++end;
             ++count;
         }
         const char* bytes = it->second.constData();
-        if (count > 1) {
-            run.resize(qint64(count) * length);
+        qint64 size = qint64(count) * length;
+        if (count == 1 && !whole) {
+            bytes = &deletedFlag;
+            size = 1;
+        } else if (count > 1) {
+            run.resize(size);
+            if (!whole && !readAt(recordOffset(first), run.data(), size)) {
+                return fail(QStringLiteral("citirea inregistrarii %1 a esuat (%2)")
+                                .arg(first)
+                                .arg(qt_error_string(errno)));
+            }
             char* into = run.data();
             for (auto k = it; k != end; ++k, into += length) {
-                memcpy(into, k->second.constData(), size_t(length));
+                if (isDeletionOnly(k->second)) {
+                    into[0] = RecordDeleted;
+                } else {
+                    memcpy(into, k->second.constData(), size_t(length));
+                }
             }
             bytes = run.constData();
         }
-        if (!writeAt(recordOffset(first), bytes, qint64(count) * length)) {
+        if (!writeAt(recordOffset(first), bytes, size)) {
             return fail(QStringLiteral("scrierea inregistrarii %1 a esuat (%2)")
                             .arg(first)
                             .arg(qt_error_string(errno)));
         }
         it = end;
     }
-    if (m_appendedCount > 0) {
+    if (m_appended.count() > 0) {
         // The end-of-file mark in a write of its own: no copy of what may be
         // hundreds of megabytes of new records.
         const char mark = EndOfFile;
-        if (!writeAt(recordOffset(m_baseCount + 1), m_appended.constData(), m_appended.size()) ||
-            !writeAt(recordOffset(m_baseCount + m_appendedCount + 1), &mark, 1)) {
+        qint64 offset = recordOffset(m_baseCount + 1);
+        const bool written = m_appended.forEachRun([&](const char* bytes, qint64 size) {
+            const bool ok = writeAt(offset, bytes, size);
+            offset += size;
+            return ok;
+        });
+        if (!written || !writeAt(offset, &mark, 1)) {
             return fail(QStringLiteral("adaugarea inregistrarilor a esuat (%1)").arg(qt_error_string(errno)));
         }
     }
     QByteArray fixed = m_fixedHeader;
     const quint32 counter = m_header.changeCounter + 1;
-    stampHeader(fixed.data(), m_baseCount + m_appendedCount, today, counter);
+    stampHeader(fixed.data(), m_baseCount + m_appended.count(), today, counter);
     if (!writeAt(0, fixed.constData(), fixed.size())) {
         return fail(QStringLiteral("scrierea antetului a esuat (%1)").arg(qt_error_string(errno)));
     }
     m_fixedHeader = fixed;
     m_header.changeCounter = counter;
-    m_header.recordCount = m_baseCount + m_appendedCount;
+    m_header.recordCount = m_baseCount + m_appended.count();
     platform::unlockRange(handle(), lock_bytes::Apply, 1);
     return true;
 }
@@ -674,7 +726,7 @@ void DbfTable::endWrite(bool committed)
         return;
     }
     if (committed) {
-        m_readable = m_baseCount + m_appendedCount;
+        m_readable = m_baseCount + m_appended.count();
         if (hasChanges()) {
             m_stamp = platform::stampOf(handle());
         }
@@ -685,7 +737,6 @@ void DbfTable::endWrite(bool committed)
     m_changed.clear();
     m_before.clear();
     m_appended.clear();
-    m_appendedCount = 0;
     m_writing = false;
     dropReadCache();
     ++m_version;

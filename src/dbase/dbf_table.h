@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dbase/appended_records.h"
 #include "dbase/codepage.h"
 #include "dbase/dbf_header.h"
 #include "dbase/memo_file.h"
@@ -23,6 +24,7 @@ struct TableJournal
     qint64 originalSize = 0;
     QByteArray fixedHeader;
     int recordLength = 0;
+    // Each as long as the record, or one byte: the deletion flag alone.
     std::vector<std::pair<quint32, QByteArray>> images;
     // What followed the last record (the end-of-file mark) where appended
     // records are written over it.
@@ -85,7 +87,7 @@ public:
     // timeoutMs for another writer) and reloads the header under it.
     bool beginWrite(int timeoutMs, QString* error);
     bool inWrite() const { return m_writing; }
-    bool hasChanges() const { return !m_changed.empty() || m_appendedCount > 0; }
+    bool hasChanges() const { return !m_changed.empty() || m_appended.count() > 0; }
     bool updateRecord(quint32 recno, const QByteArray& record, QString* error);
     bool appendRecord(const QByteArray& record, quint32* recno, QString* error);
     bool deleteRecord(quint32 recno, QString* error);
@@ -148,8 +150,12 @@ private:
     quint32 m_baseCount = 0;
     // Ordered by record number: a read overlays only the changes within
     // what it reads, however many the transaction holds, and the commit
-    // writes them in file order.
+    // writes them in file order. A record of the file that is only deleted
+    // is kept as the one flag byte it had (a year's records deleted from a
+    // big table are not copied twice over in memory, in the journal and in
+    // the file).
     std::map<quint32, QByteArray> m_changed;
+    static bool isDeletionOnly(const QByteArray& change) { return change.size() == 1; }
     // The records as the file holds them, for the journal.
     std::unordered_map<quint32, QByteArray> m_before;
     QByteArray m_readCache;
@@ -160,8 +166,7 @@ private:
     // far each time it keeps going.
     quint32 m_lastFileRecord = 0;
     quint32 m_readAhead = 0;
-    QByteArray m_appended;
-    quint32 m_appendedCount = 0;
+    AppendedRecords m_appended;
     QByteArray m_recordBuffer;
 };
 

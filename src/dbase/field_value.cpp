@@ -409,13 +409,17 @@ bool encodeField(const Field& field, const FieldValue& value, const CodePage& co
                 return fail(
                     QStringLiteral("valoarea %1 nu incape in campul %2").arg(real).arg(describe(field)));
             }
-            n = std::snprintf(text, sizeof text, "%lld", static_cast<long long>(whole));
+            n = int(std::to_chars(text, text + sizeof text, static_cast<long long>(whole)).ptr - text);
         } else {
-            n = std::snprintf(text, sizeof text, "%.*f", field.decimals, isInt ? double(integer) : real);
+            // The digits printf's "%.*f" gives, without its parsing of a format.
+            const auto [end, failed] = std::to_chars(text, text + sizeof text, isInt ? double(integer) : real,
+                                                     std::chars_format::fixed, field.decimals);
+            n = failed == std::errc() ? int(end - text) : int(sizeof text) + 1;
         }
         if (n > width) {
-            return fail(QStringLiteral("valoarea %1 nu incape in campul %2")
-                            .arg(QString::fromLatin1(text, n), describe(field)));
+            const QString shown =
+                n <= int(sizeof text) ? QString::fromLatin1(text, n) : QString::number(real, 'g', 17);
+            return fail(QStringLiteral("valoarea %1 nu incape in campul %2").arg(shown, describe(field)));
         }
         std::memset(bytes, ' ', size_t(width - n));
         std::memcpy(bytes + width - n, text, size_t(n));

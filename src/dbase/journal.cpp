@@ -21,9 +21,12 @@ namespace dbase {
 
 namespace {
 
-// Version 1 kept no bytes after the last record; its journals still roll back.
+// Version 1 kept no bytes after the last record, version 2 only whole
+// records; their journals still roll back. Version 3 gives each image its
+// length: a record, or its deletion flag alone.
 const QByteArray MagicV1 = QByteArrayLiteral("ZVKJRN01");
-const QByteArray Magic = QByteArrayLiteral("ZVKJRN02");
+const QByteArray MagicV2 = QByteArrayLiteral("ZVKJRN02");
+const QByteArray Magic = QByteArrayLiteral("ZVKJRN03");
 const QByteArray EndMark = QByteArrayLiteral("ZVKJEND1");
 const QString TempSuffix = QStringLiteral(".tmp");
 
@@ -89,7 +92,7 @@ bool writeJournal(const FolderJournal& journal, QIODevice* device)
         out << table.fileName << qint64(table.originalSize) << table.fixedHeader << qint32(table.recordLength)
             << quint32(table.images.size());
         for (const auto& [recno, image] : table.images) {
-            out << recno;
+            out << recno << qint32(image.size());
             out.writeRawData(image.constData(), int(image.size()));
         }
         out << qint64(table.tailOffset) << table.tail;
@@ -305,9 +308,11 @@ QByteArray serializeJournal(const FolderJournal& journal)
 bool parseJournal(const QByteArray& bytes, FolderJournal* journal)
 {
     const qsizetype tail = EndMark.size() + qsizetype(sizeof(quint64));
-    const bool current = bytes.startsWith(Magic);
-    if (bytes.size() < Magic.size() + tail || !(current || bytes.startsWith(MagicV1)) ||
-        !bytes.endsWith(EndMark)) {
+    const int version = bytes.startsWith(Magic)     ? 3
+                        : bytes.startsWith(MagicV2) ? 2
+                        : bytes.startsWith(MagicV1) ? 1
+                                                    : 0;
+    if (bytes.size() < Magic.size() + tail || version == 0 || !bytes.endsWith(EndMark)) {
         return false;
     }
     const quint64 stored = qFromLittleEndian<quint64>(bytes.constData() + bytes.size() - tail);
@@ -332,14 +337,21 @@ bool parseJournal(const QByteArray& bytes, FolderJournal* journal)
         }
         for (quint32 i = 0; i < images && in.status() == QDataStream::Ok; ++i) {
             quint32 recno = 0;
+            qint32 length = recordLength;
             in >> recno;
-            QByteArray image(recordLength, '\0');
-            if (in.readRawData(image.data(), recordLength) != recordLength) {
+            if (version >= 3) {
+                in >> length;
+            }
+            if (length <= 0 || length > recordLength) {
+                return false;
+            }
+            QByteArray image(length, '\0');
+            if (in.readRawData(image.data(), length) != length) {
                 return false;
             }
             table.images.emplace_back(recno, image);
         }
-        if (current) {
+        if (version >= 2) {
             qint64 tailOffset = 0;
             in >> tailOffset >> table.tail;
             table.tailOffset = tailOffset;

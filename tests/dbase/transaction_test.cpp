@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QThread>
+#include <QtEndian>
 #include <csignal>
 #include <unistd.h>
 
@@ -561,6 +562,42 @@ private Q_SLOTS:
         dbase::Database reopened;
         QVERIFY(reopened.open(f.dir.path()));
         QCOMPARE(state(reopened), before);
+        QVERIFY(!hasJournal(f.dir.path()));
+    }
+
+    // A journal an earlier version left behind (whole records, no image
+    // lengths) still puts its tables back.
+    void journalOfTheEarlierFormatRollsBack()
+    {
+        fixture::Folder f;
+        makeHousehold(f.db);
+        const QByteArray before = fixture::readFile(f.path("Cap3.dbf"));
+        const int headerLength = qFromLittleEndian<quint16>(before.constData() + 8);
+        const int recordLength = qFromLittleEndian<quint16>(before.constData() + 10);
+        QByteArray journal("ZVKJRN02");
+        {
+            QDataStream out(&journal, QIODevice::Append);
+            out.setByteOrder(QDataStream::LittleEndian);
+            out << QString() << QStringList() << quint32(1) << QString("Cap3.dbf") << qint64(before.size())
+                << before.left(32) << qint32(recordLength) << quint32(1) << quint32(5);
+            out.writeRawData(before.constData() + headerLength + 4 * recordLength, recordLength);
+            const qint64 tailOffset = headerLength + qint64(50) * recordLength;
+            out << tailOffset << before.mid(tailOffset);
+        }
+        quint64 hash = 1469598103934665603ULL;
+        for (const char c : std::as_const(journal)) {
+            hash = (hash ^ uchar(c)) * 1099511628211ULL;
+        }
+        QByteArray sum(8, '\0');
+        qToLittleEndian(hash, sum.data());
+        journal += sum + "ZVKJEND1";
+        // The command it belonged to had changed record 5 and added one.
+        QVERIFY(f.db.exec("UPDATE Cap3 SET S1 = 0 WHERE IDID = 5"));
+        QVERIFY(f.db.exec("INSERT INTO Cap3 VALUES (99, 2010, 1)"));
+        QVERIFY(fixture::writeFile(f.path("zavok-00000000000000bb.journal"), journal));
+        dbase::Database reopened;
+        QVERIFY(reopened.open(f.dir.path()));
+        QCOMPARE(fixture::readFile(f.path("Cap3.dbf")), before);
         QVERIFY(!hasJournal(f.dir.path()));
     }
 
