@@ -16,6 +16,7 @@ struct sqlite3;
 
 namespace dbase {
 
+struct BulkOperation;
 class CommitLock;
 class JournalFile;
 
@@ -79,6 +80,9 @@ public:
     void abortTransaction();
 
     void setLockTimeout(int ms) { m_lockTimeoutMs = ms; }
+    // The operation the next write of a table's bulk column runs.
+    void setBulk(BulkOperation* op) { m_bulk = op; }
+    BulkOperation* bulk() const { return m_bulk; }
     // Each statement run gets a new number: tables check their files once
     // per statement.
     quint64 beginStatement() { return ++m_statement; }
@@ -173,6 +177,7 @@ private:
     // By folder, so that folders are always locked in the same order.
     std::map<QString, std::unique_ptr<CommitLock>> m_commitLocks;
     std::function<bool(CommitStep, int)> m_commitHook;
+    BulkOperation* m_bulk = nullptr;
 };
 
 } // namespace dbase

@@ -1,5 +1,6 @@
 #include "dbase/database.h"
 
+#include "dbase/bulk_records.h"
 #include "dbase/connection.h"
 #include "dbase/dbf_table.h"
 #include "dbase/query.h"
@@ -307,6 +308,23 @@ bool Database::exec(const QString& sql, const QVariantList& params)
         return false;
     }
     return true;
+}
+
+bool Database::bulk(const QString& table, BulkOperation* op, const QString& schema)
+{
+    const auto quoted = [](QString name) -> QString {
+        return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
+    };
+    const QString target = schema.isEmpty() ? quoted(table) : QString(quoted(schema) + u'.' + quoted(table));
+    if (!m_connection) {
+        setError(QStringLiteral("baza de date nu este deschisa"));
+        return false;
+    }
+    m_connection->setBulk(op);
+    const bool ok =
+        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (1)").arg(target, QLatin1String(BulkColumn)));
+    m_connection->setBulk(nullptr);
+    return ok;
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params)

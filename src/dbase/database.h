@@ -13,6 +13,8 @@ struct sqlite3_stmt;
 
 namespace dbase {
 
+struct BulkOperation;
+
 class Query;
 class Connection;
 
@@ -76,6 +78,10 @@ public:
     bool exec(const QString& sql, const QVariantList& params = {});
     // The first column of the first row, or a null QVariant.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Runs a bulk operation on a table as one statement of the open
+    // transaction (or of its own); op->done tells how many records it
+    // deleted or added.
+    bool bulk(const QString& table, BulkOperation* op, const QString& schema = {});
 
     // How long a write waits for another writer of the same table.
     void setLockTimeout(int ms);

@@ -1,5 +1,6 @@
 #include "dbase/sql_module.h"
 
+#include "dbase/bulk_records.h"
 #include "dbase/connection.h"
 #include "dbase/dbf_table.h"
 #include "dbase/field_value.h"
@@ -192,7 +193,9 @@ int connectTable(sqlite3* db, void* aux, int argc, const char* const* argv, sqli
         ddl += '"' + fields.at(i).name.toUtf8().replace('"', "\"\"") + "\" " + sqlType(fields.at(i));
         vtab->columns.push_back(i);
     }
-    ddl += ")";
+    // The hidden column that runs a bulk operation when written (see
+    // Database::bulk); longer than any dBase field name can be.
+    ddl += ", \"" + QByteArray(BulkColumn) + "\" HIDDEN)";
     const int rc = sqlite3_declare_vtab(db, ddl.constData());
     if (rc != SQLITE_OK) {
         *errorOut = sqlite3_mprintf("%s: %s", path.toUtf8().constData(), sqlite3_errmsg(db));
@@ -224,7 +227,8 @@ int bestIndex(sqlite3_vtab* v, sqlite3_index_info* info)
     std::vector<Candidate> usable;
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto& c = info->aConstraint[i];
-        if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ || c.iColumn < 0) {
+        if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ || c.iColumn < 0 ||
+            size_t(c.iColumn) >= vtab->columns.size()) {
             continue;
         }
         const int field = vtab->columns[size_t(c.iColumn)];
@@ -425,6 +429,10 @@ int column(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int col)
     }
     Cursor* cursor = cursorOf(c);
     VTab* vtab = vtabOf(c->pVtab);
+    if (size_t(col) >= vtab->columns.size()) {
+        sqlite3_result_null(ctx);
+        return SQLITE_OK;
+    }
     if (cursor->values.size() != vtab->columns.size()) {
         cursor->values.assign(vtab->columns.size(), FieldValue());
         cursor->valueRow.assign(vtab->columns.size(), 0);
@@ -476,6 +484,18 @@ int update(sqlite3_vtab* v, int argc, sqlite3_value** argv, sqlite3_int64* rowid
         return table.deleteRecord(recno, &error) ? SQLITE_OK : setError(v, error);
     }
     const bool inserting = sqlite3_value_type(argv[0]) == SQLITE_NULL;
+    const size_t bulkArg = 2 + vtab->columns.size();
+    if (inserting && size_t(argc) > bulkArg && sqlite3_value_type(argv[bulkArg]) != SQLITE_NULL) {
+        BulkOperation* op = vtab->connection->bulk();
+        if (!op) {
+            return setError(v, table.error(QStringLiteral("coloana %1 nu se scrie").arg(BulkColumn)));
+        }
+        if (!runBulk(table, *op, &error)) {
+            return setError(v, error);
+        }
+        *rowidOut = 0;
+        return SQLITE_OK;
+    }
     QByteArray record;
     quint32 recno = 0;
     if (inserting) {

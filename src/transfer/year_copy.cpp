@@ -1,6 +1,7 @@
 #include "transfer/year_copy.h"
 
 #include "chapters/catalogue.h"
+#include "dbase/bulk_records.h"
 #include "dbase/database.h"
 #include "dbase/query.h"
 #include "store/change_log.h"
@@ -82,6 +83,36 @@ QHash<QString, QString> rolledForward(const QString& table)
 CommandResult failed(const QString& what)
 {
     return common::failure(kTitle, what);
+}
+
+// A chapter table's copy on the records' bytes: the target year of the
+// households goes, their source year comes again under the target year.
+bool copyTable(dbase::Database& db, const QString& table, const YearCopyChoice& choice,
+               const std::vector<qint64>& households, QString* error)
+{
+    dbase::BulkOperation removal;
+    removal.kind = dbase::BulkOperation::Kind::Delete;
+    removal.keyColumn = QStringLiteral("ANUL");
+    removal.keyValue = choice.target;
+    removal.amongColumn = QStringLiteral("IDID");
+    removal.among = households;
+    dbase::BulkOperation copy = removal;
+    copy.kind = dbase::BulkOperation::Kind::Copy;
+    copy.keyValue = choice.source;
+    copy.constants = {{QStringLiteral("ANUL"), choice.target}};
+    const QHash<QString, QString> formed = rolledForward(table);
+    for (auto it = formed.cbegin(); it != formed.cend(); ++it) {
+        if (it.value() == u"0") {
+            copy.constants.append({it.key(), 0});
+        } else {
+            copy.fromColumns.append({it.key(), it.value()});
+        }
+    }
+    if (db.bulk(table, &removal) && db.bulk(table, &copy)) {
+        return true;
+    }
+    *error = QStringLiteral("Tabela ") + table + QStringLiteral(": ") + db.lastError();
+    return false;
 }
 
 } // namespace
@@ -257,7 +288,17 @@ YearCopyResult CopyYear(const YearCopyContext& ctx, const YearCopyChoice& choice
         !db.exec(sql, params)) {
         return fail(failed(db.lastError()));
     }
-    result.households = db.scalar(QStringLiteral("SELECT COUNT(*) FROM temp.YEARCOPY_SEL")).toInt();
+    std::vector<qint64> households;
+    {
+        dbase::Query q = db.query(QStringLiteral("SELECT IDID FROM temp.YEARCOPY_SEL"));
+        if (!q.exec()) {
+            return fail(failed(db.lastError()));
+        }
+        while (q.next()) {
+            households.push_back(q.value(0).toLongLong());
+        }
+    }
+    result.households = int(households.size());
 
     const QString targetText = QString::number(choice.target);
     const int steps = int(YearCopyChapters().size());
@@ -289,8 +330,18 @@ YearCopyResult CopyYear(const YearCopyContext& ctx, const YearCopyChoice& choice
     for (const YearCopyChapter* c : std::as_const(chosen)) {
         report(ctx.progress, QStringLiteral("Copii Cap.") + c->code.toUpper() + QStringLiteral("..."), step++,
                steps);
-        for (const YearCopyStatement& statement : YearCopyStatements(*c, choice, columnsOf)) {
-            if (!run(statement.table, statement.sql, statement.params, &error)) {
+        const chapters::Chapter* catalogued = chapters::findChapter(c->code);
+        for (const QString& table : c->tables) {
+            if (catalogued && catalogued->table == table &&
+                catalogued->layout == chapters::RecordLayout::ForestRows) {
+                // The forests keep every year in a column of one record.
+                for (const YearCopyStatement& statement : YearCopyStatements(*c, choice, columnsOf)) {
+                    if (statement.table == table &&
+                        !run(statement.table, statement.sql, statement.params, &error)) {
+                        return fail(failed(error));
+                    }
+                }
+            } else if (!copyTable(db, table, choice, households, &error)) {
                 return fail(failed(error));
             }
         }

@@ -83,10 +83,11 @@ struct YearCopyResult : common::CommandResult
 // start packs the tables (CONST.LASTPACK := 0).
 YearCopyResult CopyYear(const YearCopyContext& ctx, const YearCopyChoice& choice);
 
-// The statements CopyYear runs for one chapter, once the chosen households
-// are in temp.YEARCOPY_SEL (filled by YearCopySelectionSql() and the
-// filters), each with the values it binds; columnsOf gives a table's column
-// names. The bench runs the same statements on another engine.
+// The copy of one chapter as SQL statements, once the chosen households are
+// in temp.YEARCOPY_SEL (filled by YearCopySelectionSql() and the filters),
+// each with the values it binds; columnsOf gives a table's column names.
+// CopyYear does the same on the records' bytes (dbase::BulkOperation); the
+// bench runs these statements on another engine.
 struct YearCopyStatement
 {
     QString table;
