@@ -34,11 +34,6 @@ bool number(const QString& text, qint64* value)
     return ok;
 }
 
-QString areaText(qint64 value)
-{
-    return QString::number(value);
-}
-
 // The dialog's fields as a stored parcel shows them.
 ParcelInput inputOf(const Parcel& p)
 {

@@ -38,18 +38,6 @@ DocumentKeys keysOf(fixture::DocumentFolder& f, const PrintoutRequest& r,
     return keys;
 }
 
-// Every key the model carries: "#..." and ".....", as the filler finds them.
-QSet<QString> modelKeys(const QByteArray& model, const DocumentKeys& known)
-{
-    QSet<QString> found;
-    for (const DocumentKey& k : known.list()) {
-        if (model.contains(k.key.toLatin1())) {
-            found.insert(k.key);
-        }
-    }
-    return found;
-}
-
 } // namespace
 
 class PrintoutTest : public QObject
