@@ -725,6 +725,8 @@ bool Connection::transactionSync(QString* error)
             if (!table->applyChanges(today, error) || !step(CommitStep::TableWritten, ++written, error)) {
                 return false;
             }
+            // The disk writes this table while the next ones are applied.
+            platform::startWriteback(table->handle());
         }
     }
     for (auto& p : m_pending) {

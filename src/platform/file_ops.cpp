@@ -175,6 +175,15 @@ bool syncFileSystem(int fd)
 #endif
 }
 
+void startWriteback(int fd)
+{
+#ifdef __linux__
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+#endif
+}
+
 bool syncFileAndFolder(int fd, const QString& folder)
 {
 #ifdef __linux__

@@ -54,6 +54,9 @@ bool syncFolder(const QString& folder);
 // Flushes everything written to the file system holding fd: one call in
 // place of a flush per file when a command wrote many tables.
 bool syncFileSystem(int fd);
+// Starts writing the file's changed pages to disk without waiting for them:
+// a flush that follows then waits for less.
+void startWriteback(int fd);
 // Flushes the file's data and the folder's list of names (a name the file
 // was just given): where the system allows, with one flush for both.
 bool syncFileAndFolder(int fd, const QString& folder);
