@@ -93,9 +93,10 @@ bool forEachLive(DbfTable& table, const std::vector<quint32>& recnos, Visit visi
             ++last;
         }
         const quint32 span = recnos[last] - first + 1;
+        // The records came from the index, so all of them exist: fewer means
+        // a read that failed, and readRecords then said why.
         if (table.readRecords(first, span, &window, error) != span) {
-            return error && !error->isEmpty() ? false
-                                              : fail(error, table.error(QStringLiteral("citirea a esuat")));
+            return false;
         }
         for (size_t k = i; k <= last; ++k) {
             const char* record = window.constData() + qint64(recnos[k] - first) * length;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,16 @@ namespace fixture {
 
 using testing::readFile;
 using testing::writeFile;
+
+// Every file of a folder (hidden ones too) by name, with its bytes.
+inline QMap<QString, QByteArray> folderContents(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        files.insert(name, readFile(QDir(folder).filePath(name)));
+    }
+    return files;
+}
 
 inline dbase::FieldList peopleFields()
 {

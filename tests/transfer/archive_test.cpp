@@ -36,15 +36,6 @@ QByteArray archiveOf(const QList<std::pair<QByteArray, QByteArray>>& files)
     return out;
 }
 
-QMap<QString, QByteArray> folderContents(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        files.insert(name, fixture::readFile(QDir(folder).filePath(name)));
-    }
-    return files;
-}
-
 } // namespace
 
 // The backup archive: the byte format, a save and a restore, and archives
@@ -80,7 +71,7 @@ private Q_SLOTS:
     void saveAndRestoreRoundTrip()
     {
         const QString data = makeDataFolder();
-        const QMap<QString, QByteArray> before = folderContents(data);
+        const QMap<QString, QByteArray> before = fixture::folderContents(data);
         const QString archive = m_root.filePath("13122026_1.zvk");
         QString error;
         QCOMPARE(transfer::BuildArchive(data, m_root.filePath("machinetemp"), archive, {}, &error),
@@ -97,13 +88,13 @@ private Q_SLOTS:
         QCOMPARE(names, QStringList({QString::fromUtf8("Adevş.rtf"), "Cap1.dbf", "Zavok2010.set"}));
         // The staging copy is gone; the data folder is as it was.
         QVERIFY(QDir(m_root.filePath("machinetemp")).entryList({"PLM*"}, QDir::Dirs).isEmpty());
-        QCOMPARE(folderContents(data), before);
+        QCOMPARE(fixture::folderContents(data), before);
 
         fixture::writeFile(data + "/Cap1.dbf", "changed");
         fixture::writeFile(data + "/Nou.txt", "new");
         QCOMPARE(transfer::RestoreArchive(archive, data, m_root.filePath("prog"), {}, &error),
                  transfer::RestoreStatus::Done);
-        const QMap<QString, QByteArray> after = folderContents(data);
+        const QMap<QString, QByteArray> after = fixture::folderContents(data);
         QByteArray table = before.value("Cap1.dbf");
         table[28] = 0;
         QCOMPARE(after.value("Cap1.dbf"), table);
@@ -111,7 +102,7 @@ private Q_SLOTS:
                  before.value(QString::fromUtf8("Adev\u0219.rtf")));
         QVERIFY(!after.contains("Cap1.mdx"));
         // DataBAK holds exactly what the data folder had before.
-        const QMap<QString, QByteArray> safety = folderContents(m_root.filePath("prog/DataBAK"));
+        const QMap<QString, QByteArray> safety = fixture::folderContents(m_root.filePath("prog/DataBAK"));
         QCOMPARE(safety.value("Cap1.dbf"), QByteArray("changed"));
         QVERIFY(safety.contains("Nou.txt") && safety.contains("Cap1.mdx"));
         QVERIFY(!after.contains("Nou.txt"));
@@ -193,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(transfer::RestoreArchive(archive, data, root.filePath("prog"), {}, &error),
                  transfer::RestoreStatus::Failed);
         QVERIFY(!error.isEmpty());
-        QCOMPARE(folderContents(data), (QMap<QString, QByteArray>{{"Volume.dbf", "precious"}}));
+        QCOMPARE(fixture::folderContents(data), (QMap<QString, QByteArray>{{"Volume.dbf", "precious"}}));
         // Nothing anywhere else: only the program folder's own Temp, emptied.
         QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList({"bad.zvk", "prog"}));

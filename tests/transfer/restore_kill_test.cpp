@@ -75,15 +75,6 @@ int killedRestore(const QStringList& args)
                : 1;
 }
 
-QMap<QString, QByteArray> folderContents(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        files.insert(name, fixture::readFile(QDir(folder).filePath(name)));
-    }
-    return files;
-}
-
 } // namespace
 
 ZAVOK_TEST_CHILD(killedRestore, killedRestore)
@@ -139,13 +130,13 @@ private Q_SLOTS:
         QVERIFY(child.waitForFinished(60000));
         transfer::RecoverFolderSwap(data, program);
 
-        const QMap<QString, QByteArray> now = folderContents(data);
+        const QMap<QString, QByteArray> now = fixture::folderContents(data);
         QVERIFY2(now == before || now == saved, qPrintable(QStringList(now.keys()).join(", ")));
         QStringList beside = QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         beside.removeAll("Temp");
         if (now == saved) {
             QCOMPARE(beside, QStringList({"Data", "DataBAK"}));
-            QCOMPARE(folderContents(QDir(program).filePath("DataBAK")), before);
+            QCOMPARE(fixture::folderContents(QDir(program).filePath("DataBAK")), before);
         } else {
             QCOMPARE(child.exitStatus(), QProcess::CrashExit);
             QCOMPARE(beside, QStringList({"Data"}));

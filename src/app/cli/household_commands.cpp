@@ -70,15 +70,23 @@ int openFolder(const QString& command, const QString& folder, dbase::Database* d
     return 0;
 }
 
+// The IDVOL argument: a volume's key, or the usage error's exit code.
+int volumeKey(const QString& command, const QString& text, qint64* idvol)
+{
+    bool ok = false;
+    *idvol = text.toLongLong(&ok);
+    return ok && *idvol > 0 ? 0 : usageError(command, QStringLiteral("IDVOL is the key of a volume"));
+}
+
 int position(const Command::Arguments& args)
 {
     const QString name = QStringLiteral("position");
-    bool ok = false;
-    const qint64 idvol = args.value(1).toLongLong(&ok);
-    if (!ok || idvol <= 0) {
-        return usageError(name, QStringLiteral("IDVOL is the key of a volume"));
+    qint64 idvol = 0;
+    if (const int code = volumeKey(name, args.value(1), &idvol)) {
+        return code;
     }
     reg::PositionFields fields;
+    bool ok = false;
     fields.position = args.value(2).toLongLong(&ok);
     if (!ok || fields.position <= 0) {
         return usageError(name, QStringLiteral("POSITION is a position number"));
@@ -154,10 +162,9 @@ int member(const Command::Arguments& args)
 int volumeDelete(const Command::Arguments& args)
 {
     const QString name = QStringLiteral("volume-delete");
-    bool ok = false;
-    const qint64 idvol = args.value(1).toLongLong(&ok);
-    if (!ok || idvol <= 0) {
-        return usageError(name, QStringLiteral("IDVOL is the key of a volume"));
+    qint64 idvol = 0;
+    if (const int code = volumeKey(name, args.value(1), &idvol)) {
+        return code;
     }
     dbase::Database db;
     if (const int code = openFolder(name, args.value(0), &db)) {
